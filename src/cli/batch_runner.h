@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tallyra {
+
+// The batch runner behind tallyra-batch: parses the command line, opens the
+// worksheet, runs the requested steps in order and returns the exit code.
+// Results go to `out`, messages and errors to `err`.
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace tallyra

@@ -1,0 +1,17 @@
+#include "cli/console_context.h"
+
+#include <ostream>
+
+namespace tallyra {
+
+void ConsoleContext::showMessage(const std::string& text) {
+    messages_ << "Tallyra: " << text << '\n';
+    ++count_;
+}
+
+void ConsoleContext::showWarning(const std::string& text) {
+    messages_ << "Warning: " << text << '\n';
+    ++count_;
+}
+
+} // namespace tallyra

@@ -1,0 +1,42 @@
+#include "core/worksheet/number_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tallyra {
+
+std::string shortestNumberText(double value) {
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<double> parseNumberText(std::string_view text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return std::nullopt;
+    // Only digits, a point or a sign may start a number: this keeps "inf",
+    // "nan" and hexadecimal forms as text.
+    char c = *first == '-' && first + 1 != last ? first[1] : *first;
+    if (!((c >= '0' && c <= '9') || c == '.'))
+        return std::nullopt;
+    double value = 0.0;
+    auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Overflow or underflow: fall back to strtod's rounding (inf or 0).
+        value = std::strtod(std::string(first, last).c_str(), nullptr);
+        return value;
+    }
+    if (result.ec != std::errc() || result.ptr != last)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace tallyra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallyra {
+
+// The shortest text that reads back as the same double ("10", "2.5",
+// "1e-07"); NaN and infinities print as "NAN", "INF" and "-INF".
+std::string shortestNumberText(double value);
+
+// Parses the whole text as a decimal number with '.' as the decimal point
+// (an optional leading '+' or '-', digits, fraction, exponent). Anything else,
+// including surrounding spaces and words such as "inf" or "nan", gives nullopt.
+std::optional<double> parseNumberText(std::string_view text);
+
+} // namespace tallyra
