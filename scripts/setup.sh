@@ -9,7 +9,7 @@ TALLYRA_BUILD="${TALLYRA_BUILD:-$TALLYRA_ROOT/build}"
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqcustomplot-dev qt6-svg-dev libgl-dev
-  libeigen3-dev libboost-math-dev libfreexl-dev
+  libeigen3-dev libboost-math-dev libfreexl-dev libfast-float-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
 )

@@ -8,6 +8,8 @@
 
 #include <charconv>
 #include <cmath>
+
+#include <fast_float/fast_float.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -102,8 +104,10 @@ public:
                         text.pop_back();
                     storeText(col, text);
                     p = stop;
+                } else if (const char* stop = tryNumber(col, p, end); stop) {
+                    p = stop; // the common case: a number parsed in place
                 } else {
-                    const char* stop = p;
+                    stop = p;
                     while (stop < end && *stop != '\t' && *stop != '\n')
                         ++stop;
                     if (stop == end && !final)
@@ -164,6 +168,30 @@ private:
             c.values.resize(row, 0.0);
         }
         return c;
+    }
+
+    // Parses a number at p that ends the field (at a tab, a line end or the
+    // end of the data) and stores it; returns the separator's position, or
+    // null when the field is not simply a number. A number running into the
+    // end of an unfinished block is left for the slow path.
+    const char* tryNumber(int col, const char* p, const char* end) {
+        // A digit or a point must lead (after a minus), so "-inf" stays text.
+        const char* lead = p != end && *p == '-' ? p + 1 : p;
+        if (lead == end || !((*lead >= '0' && *lead <= '9') || *lead == '.'))
+            return nullptr;
+        double value;
+        auto result = fast_float::from_chars(p, end, value);
+        if (result.ec != std::errc())
+            return nullptr;
+        const char* q = result.ptr;
+        if (q == end || (*q != '\t' && *q != '\n' && !(*q == '\r' && q + 1 < end && q[1] == '\n')))
+            return nullptr;
+        if (*q == '\r')
+            ++q;
+        Sheet::ColumnData& c = cell(col);
+        c.types.push_back(kNumber);
+        c.values.push_back(value);
+        return q;
     }
 
     void storeField(int col, std::string_view field) {

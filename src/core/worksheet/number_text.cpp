@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+
+#include <fast_float/fast_float.h>
 
 namespace tallyra {
 
@@ -28,7 +31,7 @@ std::optional<double> parseNumberText(std::string_view text) {
     if (!((c >= '0' && c <= '9') || c == '.'))
         return std::nullopt;
     double value = 0.0;
-    auto result = std::from_chars(first, last, value, std::chars_format::general);
+    auto result = fast_float::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Overflow or underflow: fall back to strtod's rounding (inf or 0).
         value = std::strtod(std::string(first, last).c_str(), nullptr);

@@ -14,9 +14,9 @@ using test::TempDir;
 TEST(TextWorksheet, FieldsBecomeNumbersTextsOrEmptyCells) {
     TempDir dir;
     auto path = dir.write("data.txt", "Time\tWeight\tNote\r\n1\t2.5\tok\r\n2\t\t\r\n"
-                                      "3\t-1e-07\t 4\n+5\t.5\tinf\n");
+                                      "3\t-1e-07\t 4\n+5\t.5\tinf\n-inf\t1e5x\t-\n");
     Workbook book = readWorksheetFile(path);
-    EXPECT_EQ(book.lastRow(), 5);
+    EXPECT_EQ(book.lastRow(), 6);
     EXPECT_EQ(book.lastCol(), 3);
     EXPECT_EQ(book.textRC(1, 2), "Weight");
     EXPECT_EQ(book.typeRC(2, 2), kNumber);
@@ -28,6 +28,8 @@ TEST(TextWorksheet, FieldsBecomeNumbersTextsOrEmptyCells) {
     EXPECT_EQ(book.numberRC(5, 1), 5.0);
     EXPECT_EQ(book.numberRC(5, 2), 0.5);
     EXPECT_EQ(book.typeRC(5, 3), kText);
+    for (int col = 1; col <= 3; ++col)
+        EXPECT_EQ(book.typeRC(6, col), kText) << col; // "-inf", "1e5x", "-"
 }
 
 TEST(TextWorksheet, RoundTripKeepsEveryCell) {

@@ -1,0 +1,122 @@
+// Worksheet file and column access: the paths every analysis of a large
+// worksheet goes through.
+
+#include "core/analysis/context.h"
+#include "core/error.h"
+#include "core/io/worksheet_file.h"
+#include "core/worksheet/columns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using namespace tallyra;
+namespace fs = std::filesystem;
+
+constexpr int kRows = 1'000'000;
+constexpr int kCols = 10;
+
+// A 1,000,000 x 10 sheet of numbers with a header row, written once as text
+// (about 100 MB: values with up to 8 significant digits).
+const fs::path& bigTextFile() {
+    static const fs::path path = [] {
+        fs::path p = fs::temp_directory_path() / "tallyra-bench-1Mx10.txt";
+        if (fs::exists(p))
+            return p;
+        std::mt19937_64 rng(42);
+        std::uniform_real_distribution<double> value(-1000.0, 1000.0);
+        std::ofstream out(p, std::ios::binary);
+        std::string line;
+        for (int c = 1; c <= kCols; ++c)
+            line += (c > 1 ? "\tVar" : "Var") + std::to_string(c);
+        out << line << '\n';
+        char buffer[32];
+        for (int r = 0; r < kRows; ++r) {
+            line.clear();
+            for (int c = 0; c < kCols; ++c) {
+                if (c > 0)
+                    line.push_back('\t');
+                double v = std::round(value(rng) * 10000.0) / 10000.0;
+                auto res = std::to_chars(buffer, buffer + sizeof buffer, v);
+                line.append(buffer, res.ptr);
+            }
+            line.push_back('\n');
+            out << line;
+        }
+        return p;
+    }();
+    return path;
+}
+
+class QuietContext : public AnalysisContext {
+public:
+    void showMessage(const std::string&) override {}
+    void showWarning(const std::string&) override {}
+};
+
+void BM_ReadText1Mx10(benchmark::State& state) {
+    const fs::path& path = bigTextFile();
+    for (auto _ : state) {
+        Workbook book = readWorksheetFile(path);
+        benchmark::DoNotOptimize(book.lastRow());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_ReadText1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+Workbook numericSheet(int rows, int cols) {
+    Workbook book;
+    for (int c = 1; c <= cols; ++c) {
+        book.setTextRC(1, c, "Var" + std::to_string(c));
+        for (int r = 2; r <= rows; ++r)
+            book.setNumberRC(r, c, r * 0.001 + c);
+    }
+    return book;
+}
+
+void BM_ReadNumericColumn1M(benchmark::State& state) {
+    static const Workbook book = numericSheet(kRows + 1, 1);
+    QuietContext quiet;
+    for (auto _ : state) {
+        std::vector<double> values = readNumericColumn(&book, 1, 2, quiet);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_ReadNumericColumn1M)->Unit(benchmark::kMillisecond);
+
+void writeBenchmark(benchmark::State& state, const Workbook& book, FileFormat format,
+                    const char* name) {
+    fs::path out = fs::temp_directory_path() / name;
+    for (auto _ : state) {
+        try {
+            writeWorksheetFile(book, out, format);
+        } catch (const Error& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["MB"] = static_cast<double>(fs::file_size(out, ec)) / 1e6;
+    fs::remove(out, ec);
+}
+
+void BM_WriteText1Mx10(benchmark::State& state) {
+    static const Workbook book = readWorksheetFile(bigTextFile());
+    writeBenchmark(state, book, FileFormat::Text, "tallyra-bench-out.txt");
+}
+BENCHMARK(BM_WriteText1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteXls65536x10(benchmark::State& state) {
+    static const Workbook book = numericSheet(65536, kCols);
+    writeBenchmark(state, book, FileFormat::Excel, "tallyra-bench-out.xls");
+}
+BENCHMARK(BM_WriteXls65536x10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
