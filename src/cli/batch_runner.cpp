@@ -1,6 +1,7 @@
 #include "cli/batch_runner.h"
 
 #include "cli/console_context.h"
+#include "core/command/command.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
 #include "core/worksheet/columns.h"
@@ -14,18 +15,26 @@ namespace {
 const char* const kUsage =
     "Usage: tallyra-batch [options] FILE\n"
     "\n"
-    "Opens the worksheet FILE (.xls or tab-separated .txt) and, without options,\n"
-    "lists its columns as column references with the number of numeric and of\n"
-    "filled rows from row 2.\n"
+    "Opens the worksheet FILE (.xls or tab-separated .txt), runs the commands\n"
+    "given with --run in order and prints their report. Without --run and\n"
+    "--save it lists the columns as column references with the number of\n"
+    "numeric and of filled rows from row 2.\n"
     "\n"
     "Options:\n"
-    "  --save OUT    write the workbook to OUT in the format its extension names\n"
-    "                (.xls, .txt or .htm)\n"
-    "  --help        show this text\n";
+    "  --run COMMAND  run an analysis, e.g. --run 'describe vars=C1,C2'; may be\n"
+    "                 given several times. Columns are named C3:Weight, C3 or\n"
+    "                 Weight; a value with blanks goes in double quotes.\n"
+    "  --save OUT     after the runs, write the workbook to OUT in the format\n"
+    "                 its extension names (.xls, .txt or .htm)\n"
+    "  --help         show this text\n"
+    "\n"
+    "Messages go to standard error; the exit code is 0 when everything ran\n"
+    "without a message, 1 otherwise.\n";
 
 struct BatchOptions {
     std::string file;
     std::string saveTo;
+    std::vector<std::string> runs;
     bool help = false;
 };
 
@@ -43,6 +52,8 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
             options.help = true;
         else if (arg == "--save")
             options.saveTo = value();
+        else if (arg == "--run")
+            options.runs.push_back(value());
         else if (arg.size() > 1 && arg[0] == '-')
             throw Error("Unknown option '" + arg + "'. Try --help.");
         else if (options.file.empty())
@@ -80,14 +91,20 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         BatchOptions options = parseArguments(args);
         if (options.help) {
             out << kUsage;
+            const std::string commands = commandRegistry().helpText();
+            if (!commands.empty())
+                out << "\nCommands:\n" << commands;
             return 0;
         }
         Workbook book = readWorksheetFile(options.file);
+        ConsoleContext context(err);
+        for (const std::string& run : options.runs)
+            commandRegistry().execute(run, book, context);
         if (!options.saveTo.empty())
             writeWorksheetFile(book, options.saveTo, formatForPath(options.saveTo));
-        else
+        else if (options.runs.empty())
             listColumns(book, out);
-        return 0;
+        return context.messageCount() > 0 ? 1 : 0;
     } catch (const Error& e) {
         err << "tallyra-batch: " << e.what() << '\n';
         return 1;

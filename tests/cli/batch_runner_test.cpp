@@ -50,6 +50,8 @@ TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
         {{dir.file("none.txt").string()}, "none.txt"},
         {{"a.txt", "b.txt"}, "'b.txt'"},
         {{"a.txt", "--save"}, "--save needs a value"},
+        {{dir.write("ok.txt", "X\n1\n").string(), "--run", "nosuch vars=C1"},
+         "Unknown command 'nosuch'"},
     };
     for (const auto& c : cases) {
         BatchResult r = batch(c.args);

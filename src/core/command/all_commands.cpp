@@ -1,0 +1,16 @@
+// The one list of the program's commands. Each analysis family registers
+// its commands here, once; menus and the batch runner find them by name.
+
+#include "core/command/command.h"
+
+namespace tallyra {
+
+const CommandRegistry& commandRegistry() {
+    static const CommandRegistry registry = [] {
+        CommandRegistry r;
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace tallyra

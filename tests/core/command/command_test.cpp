@@ -1,0 +1,108 @@
+#include "core/analysis/context.h"
+#include "core/command/command.h"
+#include "core/error.h"
+#include "core/worksheet/workbook.h"
+#include "support/recording_context.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyra {
+namespace {
+
+TEST(CommandLine, ParsesNameAndOptionsWithQuotes) {
+    CommandLine c = parseCommandLine("  describe vars=C1,\"C2:Net weight\" first-row=2 note=\"a \"\"b\"\"\"");
+    EXPECT_EQ(c.name, "describe");
+    ASSERT_EQ(c.values.size(), 3u);
+    EXPECT_EQ(splitListValue(*c.find("vars")),
+              (std::vector<std::string>{"C1", "C2:Net weight"}));
+    EXPECT_EQ(unquoteValue(*c.find("first-row")), "2");
+    EXPECT_EQ(unquoteValue(*c.find("note")), "a \"b\"");
+    EXPECT_EQ(c.find("missing"), nullptr);
+    EXPECT_EQ(parseCommandLine(formatCommandLine(c)).values, c.values);
+}
+
+TEST(CommandLine, MalformedCommandsNameTheirFault) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"   ", "The command is empty."},
+        {"describe vars", "The option 'vars' of the command 'describe' has no value; write it as "
+                          "key=value."},
+        {"describe =C1", "The option '=C1' of the command 'describe' has no name."},
+        {"describe a=1 a=2", "The option 'a' is given twice."},
+        {"describe a=\"x", "The command 'describe a=\"x' has an unterminated quote."},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseCommandLine(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(CommandLine, ListValuesRoundTrip) {
+    const std::vector<std::vector<std::string>> lists = {
+        {}, {""}, {"a"}, {"C1:x,y", "C2: spaced", "q\"uote"}, {"a", "", "b"}};
+    for (const auto& list : lists)
+        EXPECT_EQ(splitListValue(joinListValue(list)), list);
+}
+
+struct DemoOptions {
+    std::vector<std::string> variables;
+    std::string firstDataRow = "2";
+    bool flagged = false;
+};
+
+TEST(CommandBinder, DecodesOptionsResolvesColumnsAndRoundTrips) {
+    Workbook book;
+    book.setTextRC(1, 1, "Height");
+    book.setTextRC(1, 2, "Net weight");
+    DemoOptions seen;
+    CommandBinder<DemoOptions> binder("demo", "A demonstration");
+    binder.columns("vars", &DemoOptions::variables, "columns")
+        .text("first-row", &DemoOptions::firstDataRow, "first data row")
+        .flag("flag", &DemoOptions::flagged, "a switch");
+    CommandRegistry registry;
+    registry.add(binder.build(
+        [&](Workbook&, const DemoOptions& o, AnalysisContext&) { seen = o; }));
+    test::RecordingContext ctx;
+
+    registry.execute("demo vars=C1,\"Net weight\",C7,C2:kept,Nope flag=yes", book, ctx);
+    EXPECT_EQ(seen.variables, (std::vector<std::string>{"C1:Height", "C2:Net weight", "C7:",
+                                                        "C2:kept", "Nope"}));
+    EXPECT_EQ(seen.firstDataRow, "2"); // the default
+    EXPECT_TRUE(seen.flagged);
+
+    DemoOptions before = seen;
+    registry.execute(formatCommandLine(binder.toCommandLine(before)), book, ctx);
+    EXPECT_EQ(seen.variables, before.variables);
+    EXPECT_EQ(seen.flagged, before.flagged);
+
+    EXPECT_EQ(registry.all()[0].options[1].defaultRaw, "2");
+    EXPECT_NE(registry.helpText().find("first-row=2"), std::string::npos);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"nothing", "Unknown command 'nothing'. Try --help for the list of commands."},
+        {"demo bogus=1", "The command 'demo' has no option 'bogus'."},
+        {"demo flag=maybe", "The option 'flag' takes yes or no, not 'maybe'."},
+    };
+    for (const auto& c : bad) {
+        try {
+            registry.execute(c.text, book, ctx);
+            ADD_FAILURE() << c.text;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(registry.add(binder.build([](Workbook&, const DemoOptions&, AnalysisContext&) {})),
+                 Error);
+}
+
+} // namespace
+} // namespace tallyra
