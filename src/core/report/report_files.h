@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/report/report_document.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace tallyra {
+
+// File formats of a saved session report.
+enum class ReportFileFormat { Text, Rtf, Html };
+
+// Plain text: each paragraph's text followed by '\n'; tabs are kept.
+void writeReportText(const ReportDocument& document, std::ostream& out);
+
+// Rich text (RTF 1.x, Windows-1252 with \uN escapes for other characters):
+// font and colour tables, per-run family, size, bold, italic, underline and
+// colour, and each paragraph's tab stops (\tx, in twips).
+void writeReportRtf(const ReportDocument& document, std::ostream& out);
+
+// A standalone UTF-8 HTML page: one preformatted paragraph per line, runs as
+// styled spans; tabs stay tabs with the paragraph's stop spacing as tab size.
+void writeReportHtml(const ReportDocument& document, std::ostream& out);
+
+// Writes in the given format.
+void writeReport(const ReportDocument& document, ReportFileFormat format, std::ostream& out);
+
+// Reads rich text as written above or by word processors: font and colour
+// tables, \b \i \ul \fs \f \cf \plain, \pard \tx \par, \tab, \'hh and \uN
+// escapes (with \uc), \cell and \row as tab and paragraph; destinations it
+// does not show (\*..., headers, pictures, style sheet, info) are skipped.
+// Throws Error("Cannot read the rich text document: <reason>.") on malformed
+// input (no "{\rtf" start, unbalanced braces, bad escapes, \bin past the end,
+// nesting deeper than 1000 groups). Runs in linear time on any input.
+ReportDocument readRtf(std::string_view bytes);
+
+// Reads plain text: lines end at "\r\n", "\n" or "\r"; UTF-8 (with or without
+// a byte-order mark), UTF-16 with a byte-order mark, otherwise Windows-1252.
+// The text takes the base style and no tab stops.
+ReportDocument readPlainText(std::string_view bytes);
+
+// Whether the bytes are rich text (they start with "{\rtf").
+bool looksLikeRtf(std::string_view bytes);
+
+// Rich text when the bytes look like it, plain text otherwise.
+ReportDocument readReportDocument(std::string_view bytes);
+
+// Saves to a file through a temporary file in the same folder that replaces
+// the target only when complete. Throws Error with the reason on failure.
+void saveReportFile(const ReportDocument& document, ReportFileFormat format,
+                    const std::string& path);
+
+// Loads a file with readReportDocument. Throws Error when it cannot be read.
+ReportDocument loadReportFile(const std::string& path);
+
+} // namespace tallyra

@@ -1,0 +1,214 @@
+#include "core/error.h"
+#include "core/report/report_files.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace tallyra {
+namespace {
+
+using test::TempDir;
+
+std::string rtfOf(const ReportDocument& doc) {
+    std::ostringstream out;
+    writeReportRtf(doc, out);
+    return out.str();
+}
+
+// A report with the styles and characters a session holds.
+ReportDocument sampleDocument() {
+    ReportDocument doc;
+    writeWelcomeText(doc, "2024-03-01 09:30:00");
+    doc.setReportTabs(9, "0.00000");
+    doc.addReportTitle("Descriptive Statistics");
+    doc.addReportHeader("Variable\tN\tMean");
+    doc.addReportLine("µ-Weight {kg} \\ café €\t10.00000\t😀\t");
+    doc.insertionStyle().italic = true;
+    doc.insertionStyle().family = "DejaVu Sans";
+    doc.insertionStyle().pointSize = 9.5;
+    doc.insertionStyle().color = Color{12, 200, 7};
+    doc.setReportTabs(3, "0.0");
+    doc.addReportLine("  leading spaces");
+    doc.addReportLine("");
+    return doc;
+}
+
+TEST(ReportRtf, RoundTripKeepsTextStylesAndTabStops) {
+    ReportDocument original = sampleDocument();
+    ReportDocument back = readRtf(rtfOf(original));
+    ASSERT_EQ(back.paragraphs().size(), original.paragraphs().size());
+    for (std::size_t i = 0; i < original.paragraphs().size(); ++i) {
+        const ReportParagraph& a = original.paragraphs()[i];
+        const ReportParagraph& b = back.paragraphs()[i];
+        EXPECT_EQ(b.runs, a.runs) << "paragraph " << i;
+        EXPECT_EQ(b.tabStops, a.tabStops) << "paragraph " << i;
+    }
+    // Writing what was read gives the same bytes.
+    EXPECT_EQ(rtfOf(back), rtfOf(original));
+}
+
+TEST(ReportRtf, ReadsAWordProcessorDocument) {
+    std::string bytes = TempDir::read(TALLYRA_TEST_DATA "/report/wordpad_sample.rtf");
+    ASSERT_FALSE(bytes.empty());
+    ReportDocument doc = readRtf(bytes);
+    const auto& ps = doc.paragraphs();
+    ASSERT_EQ(ps.size(), 6u);
+    EXPECT_EQ(ps[0].text(), "Plain bold and italic and underlined.");
+    ASSERT_EQ(ps[0].runs.size(), 7u);
+    EXPECT_EQ(ps[0].runs[0].style.family, "Calibri");
+    EXPECT_EQ(ps[0].runs[0].style.pointSize, 11);
+    EXPECT_TRUE(ps[0].runs[1].style.bold);
+    EXPECT_EQ(ps[0].runs[1].text, "bold");
+    EXPECT_TRUE(ps[0].runs[3].style.italic);
+    EXPECT_TRUE(ps[0].runs[5].style.underline);
+    EXPECT_FALSE(ps[0].runs[6].style.underline);
+
+    EXPECT_EQ(ps[1].text(), "Red\tArial\tcafé €");
+    EXPECT_EQ(ps[1].tabStops, (std::vector<double>{36, 72}));
+    EXPECT_EQ(ps[1].runs[0].style.family, "Arial"); // the alternative name is skipped
+    EXPECT_EQ(ps[1].runs[0].style.color, (Color{255, 0, 0}));
+    EXPECT_EQ(ps[1].runs[0].style.pointSize, 10);
+    EXPECT_EQ(ps[1].runs[1].style.color, kBlack);
+
+    // Unknown destinations and pictures are skipped; the header too.
+    EXPECT_EQ(ps[2].text(), "Blue 14 pt ");
+    EXPECT_EQ(ps[2].runs[0].style.color, kBlue);
+    EXPECT_EQ(ps[2].runs[0].style.pointSize, 14);
+    EXPECT_TRUE(ps[2].tabStops.empty()); // \pard resets the stops
+
+    EXPECT_EQ(ps[3].text(), "\u201Cquoted\u201D\u00A0\u2014dash");
+    EXPECT_EQ(ps[3].runs[0].style.pointSize, 12); // \plain
+    EXPECT_EQ(ps[4].text(), "one\ttwo\t");
+    EXPECT_EQ(ps[5].text(), "last line without a paragraph mark");
+}
+
+TEST(ReportRtf, MalformedInputGivesAClearError) {
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"plain words", "it does not start with {\\rtf"},
+        {"", "it does not start with {\\rtf"},
+        {"{\\rtf1 text without end", "it ends before all its groups are closed"},
+        {"{\\rtf1 {\\b x}", "it ends before all its groups are closed"},
+        {"{\\rtf1 caf\\'e", "a \\' escape is not followed by two hexadecimal digits"},
+        {"{\\rtf1 \\'zz}", "a \\' escape is not followed by two hexadecimal digits"},
+        {"{\\rtf1 \\bin99 ab}", "binary data runs past its end"},
+        {"{\\rtf1 \\bin-5 ab}", "binary data runs past its end"},
+        {"{\\rtf1 x\\", "a backslash ends it"},
+        {"{\\rtf1 \\" + std::string(40, 'a') + " x}", "a control word is too long"},
+        {"{\\rtf1 \\fs123456789012 x}", "a control word's number is too long"},
+        {"{\\rtf1 " + std::string(5000, '{'), "its groups are nested too deeply"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readRtf(c.bytes);
+            ADD_FAILURE() << "accepted: " << c.bytes.substr(0, 40);
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Cannot read the rich text document: ") + c.reason + ".")
+                << c.bytes.substr(0, 40);
+        }
+    }
+    // Text after the document's closing brace is not read.
+    EXPECT_EQ(readRtf("{\\rtf1 ok\\par}}}garbage\\").plainText(), "ok\n");
+    EXPECT_EQ(readRtf("{\\rtf1 \\bin3 {}}z\\par}").plainText(), "z\n");
+}
+
+TEST(ReportRtf, NoMutationCrashesOrHangsTheReader) {
+    std::vector<std::string> seeds = {
+        rtfOf(sampleDocument()), TempDir::read(TALLYRA_TEST_DATA "/report/wordpad_sample.rtf")};
+    const std::string alphabet = "{}\\'*; 0123456789abcdefghijklmnopqrstuvwxyz-\t\r\n\xe9\xff";
+    std::mt19937 random(20240301);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes = seeds[round % seeds.size()];
+        int edits = 1 + static_cast<int>(random() % 8);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0:
+                bytes[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                bytes.erase(at, 1 + random() % 20);
+                break;
+            default:
+                bytes.insert(at, 1, alphabet[random() % alphabet.size()]);
+            }
+        }
+        try {
+            ReportDocument doc = readRtf(bytes);
+            ++accepted;
+            for (const auto& p : doc.paragraphs())
+                for (const auto& run : p.runs)
+                    ASSERT_EQ(run.text.find('\n'), std::string::npos);
+        } catch (const Error&) {
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+TEST(ReportText, LinesTabsAndEncodings) {
+    ReportDocument doc = readPlainText("a\tb\r\nc\rd\n\ne\n");
+    EXPECT_EQ(doc.plainText(), "a\tb\nc\nd\n\ne\n");
+    EXPECT_EQ(doc.paragraphs().size(), 5u);
+    EXPECT_EQ(doc.paragraphs()[0].runs.at(0).style, TextStyle{});
+    EXPECT_TRUE(doc.paragraphs()[0].tabStops.empty());
+
+    EXPECT_EQ(readPlainText("caf\xe9 \x80").plainText(), "café €\n");        // Windows-1252
+    EXPECT_EQ(readPlainText("\xEF\xBB\xBFµ").plainText(), "µ\n");             // UTF-8 with BOM
+    EXPECT_EQ(readPlainText(std::string("\xFF\xFEh\0i\0", 6)).plainText(), "hi\n"); // UTF-16
+    EXPECT_TRUE(readPlainText("").empty());
+
+    std::ostringstream out;
+    writeReportText(sampleDocument(), out);
+    EXPECT_EQ(readPlainText(out.str()).plainText(), out.str());
+}
+
+TEST(ReportText, DocumentsAreRecognisedByTheirContent) {
+    EXPECT_EQ(readReportDocument("{\\rtf1 x\\par}").plainText(), "x\n");
+    EXPECT_EQ(readReportDocument("{\\rt is not it").plainText(), "{\\rt is not it\n");
+    EXPECT_THROW(readReportDocument("{\\rtf1 unclosed"), Error);
+    EXPECT_EQ(readReportDocument("\\par x").plainText(), "\\par x\n");
+}
+
+TEST(ReportHtml, StylesEscapesAndTabs) {
+    std::ostringstream out;
+    writeReportHtml(sampleDocument(), out);
+    std::string html = out.str();
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("µ-Weight {kg} \\ café €\t10.00000"), std::string::npos);
+    EXPECT_NE(html.find("tab-size:70pt"), std::string::npos);
+    EXPECT_NE(html.find("font-weight:bold;text-decoration:underline;color:#0000ff\">Variable"),
+              std::string::npos);
+    EXPECT_NE(html.find("font-style:italic;text-decoration:underline;color:#0cc807"), std::string::npos);
+
+    ReportDocument tricky;
+    tricky.addReportLine("<b>&\"x\"</b>");
+    std::ostringstream escaped;
+    writeReportHtml(tricky, escaped);
+    EXPECT_NE(escaped.str().find("&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;"), std::string::npos);
+}
+
+TEST(ReportFiles, SaveAndLoadThroughFiles) {
+    TempDir dir;
+    ReportDocument doc = sampleDocument();
+    std::string rtf = dir.file("session.rtf").string();
+    saveReportFile(doc, ReportFileFormat::Rtf, rtf);
+    EXPECT_EQ(loadReportFile(rtf).plainText(), doc.plainText());
+    std::string txt = dir.file("session.txt").string();
+    saveReportFile(doc, ReportFileFormat::Text, txt);
+    EXPECT_EQ(TempDir::read(txt), doc.plainText());
+
+    EXPECT_THROW(saveReportFile(doc, ReportFileFormat::Text,
+                                dir.file("missing/folder/x.txt").string()),
+                 Error);
+    EXPECT_THROW(loadReportFile(dir.file("absent.rtf").string()), Error);
+}
+
+} // namespace
+} // namespace tallyra
