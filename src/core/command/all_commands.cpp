@@ -2,12 +2,14 @@
 // its commands here, once; menus and the batch runner find them by name.
 
 #include "core/command/command.h"
+#include "core/stats/descriptive/describe.h"
 
 namespace tallyra {
 
 const CommandRegistry& commandRegistry() {
     static const CommandRegistry registry = [] {
         CommandRegistry r;
+        registerDescribeCommand(r);
         return r;
     }();
     return registry;

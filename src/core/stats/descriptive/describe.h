@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tallyra {
+
+class AnalysisContext;
+class CommandRegistry;
+class Workbook;
+
+// "Display Descriptive Statistics": what its dialog holds.
+struct DescribeOptions {
+    std::vector<std::string> variables; // the lines of the Variables box
+    std::string firstDataRow = "2";     // "Row of Beginning :" as typed
+    std::vector<std::string> graphs;    // ticked graph kinds, in drawing order
+};
+
+// Writes the two descriptive statistics tables of the selected columns to
+// the context's report. Input errors show their message and end the run
+// (lines already written stay); a malformed column reference or first data
+// row throws Error with the conversion message.
+void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext& context);
+
+// Registers the command "describe".
+void registerDescribeCommand(CommandRegistry& registry);
+
+} // namespace tallyra
