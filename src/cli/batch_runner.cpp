@@ -4,6 +4,8 @@
 #include "core/command/command.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
+#include "core/report/number_format.h"
+#include "core/report/report_files.h"
 #include "core/worksheet/columns.h"
 
 #include <ostream>
@@ -24,6 +26,10 @@ const char* const kUsage =
     "  --run COMMAND  run an analysis, e.g. --run 'describe vars=C1,C2'; may be\n"
     "                 given several times. Columns are named C3:Weight, C3 or\n"
     "                 Weight; a value with blanks goes in double quotes.\n"
+    "  --report FILE  write the report to FILE as text, rich text or HTML by\n"
+    "                 its extension (.txt, .rtf, .htm) instead of printing it\n"
+    "  --full-precision  print every number of the report in its shortest\n"
+    "                 round-trip form instead of its picture\n"
     "  --save OUT     after the runs, write the workbook to OUT in the format\n"
     "                 its extension names (.xls, .txt or .htm)\n"
     "  --help         show this text\n"
@@ -35,6 +41,8 @@ struct BatchOptions {
     std::string file;
     std::string saveTo;
     std::vector<std::string> runs;
+    std::string reportTo;
+    bool fullPrecision = false;
     bool help = false;
 };
 
@@ -54,6 +62,10 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
             options.saveTo = value();
         else if (arg == "--run")
             options.runs.push_back(value());
+        else if (arg == "--report")
+            options.reportTo = value();
+        else if (arg == "--full-precision")
+            options.fullPrecision = true;
         else if (arg.size() > 1 && arg[0] == '-')
             throw Error("Unknown option '" + arg + "'. Try --help.");
         else if (options.file.empty())
@@ -73,6 +85,32 @@ public:
     void showWarning(const std::string&) override {}
 };
 
+ReportFileFormat reportFormatFor(const std::string& path) {
+    switch (formatForPath(path)) {
+    case FileFormat::Text: return ReportFileFormat::Text;
+    case FileFormat::Html: return ReportFileFormat::Html;
+    case FileFormat::Excel: break;
+    }
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".rtf")
+        throw Error("The report file '" + path + "' must end in .txt, .rtf or .htm.");
+    return ReportFileFormat::Rtf;
+}
+
+// Sets full-precision numbers for the run and back afterwards.
+class FullPrecisionScope {
+public:
+    explicit FullPrecisionScope(bool on) : previous_(fullPrecisionNumbers()) {
+        setFullPrecisionNumbers(on);
+    }
+    ~FullPrecisionScope() { setFullPrecisionNumbers(previous_); }
+
+private:
+    bool previous_;
+};
+
 void listColumns(const Workbook& book, std::ostream& out) {
     SilentContext quiet;
     out << "Column\tNumeric rows\tFilled rows\n";
@@ -82,6 +120,19 @@ void listColumns(const Workbook& book, std::ostream& out) {
         out << refs[i] << '\t' << countDataRows(&book, col, 2, quiet) << '\t'
             << countFilledRows(&book, col, 2, quiet) << '\n';
     }
+}
+
+// The report written so far, to the file or as plain text to `out`; what a
+// failed run wrote before it stopped is kept, as in the session window.
+void writeReportOut(const AnalysisContext& context, const std::string& path,
+                    ReportFileFormat format, std::ostream& out) {
+    const ReportDocument* report = context.reportDocument();
+    if (!report)
+        return;
+    if (path.empty())
+        writeReportText(*report, out);
+    else
+        saveReportFile(*report, format, path);
 }
 
 } // namespace
@@ -96,10 +147,20 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 out << "\nCommands:\n" << commands;
             return 0;
         }
+        // Check the report's name before any work is done.
+        ReportFileFormat reportFormat =
+            options.reportTo.empty() ? ReportFileFormat::Text : reportFormatFor(options.reportTo);
         Workbook book = readWorksheetFile(options.file);
         ConsoleContext context(err);
-        for (const std::string& run : options.runs)
-            commandRegistry().execute(run, book, context);
+        FullPrecisionScope precision(options.fullPrecision);
+        try {
+            for (const std::string& run : options.runs)
+                commandRegistry().execute(run, book, context);
+        } catch (const Error&) {
+            writeReportOut(context, options.reportTo, reportFormat, out);
+            throw;
+        }
+        writeReportOut(context, options.reportTo, reportFormat, out);
         if (!options.saveTo.empty())
             writeWorksheetFile(book, options.saveTo, formatForPath(options.saveTo));
         else if (options.runs.empty())

@@ -39,6 +39,30 @@ TEST(Batch, SaveConvertsByExtension) {
     EXPECT_NE(TempDir::read(html).find("<table"), std::string::npos);
 }
 
+TEST(Batch, RunsCommandsAndWritesTheReport) {
+    TempDir dir;
+    auto data = dir.write("d.txt", "X\tY\n1\t2\n2\t4\n3\t7\n");
+    BatchResult r = batch({data.string(), "--run", "describe vars=C1", "--run", "describe vars=Y"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("X\t3.00000\t2.00000\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Y\t3.00000\t4.33333\t"), std::string::npos) << r.out;
+
+    r = batch({data.string(), "--run", "describe vars=Y", "--full-precision"});
+    EXPECT_NE(r.out.find("Y\t3\t4.333333333333333\t4\t"), std::string::npos) << r.out;
+
+    auto rtf = dir.file("report.rtf");
+    r = batch({data.string(), "--run", "describe vars=C1", "--report", rtf.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(TempDir::read(rtf).rfind("{\\rtf", 0), 0u);
+
+    // A message ends that run; the exit code says so and the report so far stays.
+    r = batch({data.string(), "--run", "describe vars=C1,C9"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Data null or error!"), std::string::npos);
+    EXPECT_NE(r.out.find("X\t3.00000"), std::string::npos);
+}
+
 TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
     TempDir dir;
     const struct {
@@ -52,6 +76,9 @@ TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
         {{"a.txt", "--save"}, "--save needs a value"},
         {{dir.write("ok.txt", "X\n1\n").string(), "--run", "nosuch vars=C1"},
          "Unknown command 'nosuch'"},
+        {{dir.file("ok.txt").string(), "--run", "describe vars=C1 bogus=1"},
+         "has no option 'bogus'"},
+        {{dir.file("ok.txt").string(), "--report", "out.doc"}, "must end in .txt, .rtf or .htm"},
     };
     for (const auto& c : cases) {
         BatchResult r = batch(c.args);

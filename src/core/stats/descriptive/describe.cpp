@@ -15,9 +15,12 @@ namespace {
 
 constexpr const char* kFormat = "0.00000";
 
-// Report values are single precision between computation and printing.
+// Report values are single precision between computation and printing,
+// except where full-precision numbers are asked for (scripts and checks).
 std::string cell(double value) {
-    return formatReportNumber(static_cast<double>(static_cast<float>(value)), kFormat);
+    if (!fullPrecisionNumbers())
+        value = static_cast<double>(static_cast<float>(value));
+    return formatReportNumber(value, kFormat);
 }
 
 std::string cell(double value, bool defined) { return defined ? cell(value) : "*"; }
