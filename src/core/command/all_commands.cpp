@@ -2,6 +2,7 @@
 // its commands here, once; menus and the batch runner find them by name.
 
 #include "core/command/command.h"
+#include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
 
 namespace tallyra {
@@ -10,6 +11,7 @@ const CommandRegistry& commandRegistry() {
     static const CommandRegistry registry = [] {
         CommandRegistry r;
         registerDescribeCommand(r);
+        registerMatrixCommands(r);
         return r;
     }();
     return registry;
