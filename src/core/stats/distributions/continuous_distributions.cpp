@@ -64,8 +64,8 @@ double betaNewton(Residual r, Density f, double t) {
 double betaLowerRoot(double A, double B, double P, double Q, double t0) {
     // The residual from the smaller of P and Q keeps its digits near 0 and 1.
     const auto r = [=](double t) {
-        return P <= Q ? boost::math::ibeta(A, B, t, kPolicy) - P
-                      : Q - boost::math::ibetac(A, B, t, kPolicy);
+        return P <= Q ? detail::lowerBeta(A, B, t) - P
+                      : Q - detail::upperBeta(A, B, t);
     };
     const auto f = [=](double t) { return boost::math::ibeta_derivative(A, B, t, kPolicy); };
     const double t = betaNewton(r, f, t0);
@@ -78,7 +78,7 @@ double betaLowerRoot(double A, double B, double P, double Q, double t0) {
 // A/(A+B), mirrored with the unknown.
 BetaPoint betaQuantile(double A, double B, double P, double Q) {
     const double start = A / (A + B);
-    if (P <= boost::math::ibeta(A, B, 0.5, kPolicy)) {
+    if (P <= detail::lowerBeta(A, B, 0.5)) {
         const double x = betaLowerRoot(A, B, P, Q, start);
         return {x, 1 - x};
     }
@@ -114,7 +114,7 @@ double BetaCDF(double x, double A, double B) {
         return 1;
     if (x <= 0)
         return 0;
-    return std::min(1.0, boost::math::ibeta(A, B, x, kPolicy));
+    return std::min(1.0, detail::lowerBeta(A, B, x));
 }
 
 double BetaCDFC(double x, double A, double B) {
@@ -124,7 +124,7 @@ double BetaCDFC(double x, double A, double B) {
         return 0;
     if (x <= 0)
         return 1;
-    return boost::math::ibetac(A, B, x, kPolicy);
+    return detail::upperBeta(A, B, x);
 }
 
 double BetaCDFInv(double p, double A, double B) {
@@ -217,19 +217,40 @@ double FPDF(double x, double nu1, double nu2) {
         return kNaN;
     if (x <= 0 || x == kInf)
         return 0;
-    // The density of the beta variable v1 x / (v2 + v1 x), times its derivative.
-    const double v1x = nu1 * x;
-    const double s = nu2 + v1x;
-    if (v1x > nu2) {
-        const double w = nu2 / s;
-        return boost::math::ibeta_derivative(nu2 / 2, nu1 / 2, w, kPolicy) * (nu2 / s) *
-               (nu1 / s);
-    }
-    const double y = v1x / s;
-    return boost::math::ibeta_derivative(nu1 / 2, nu2 / 2, y, kPolicy) * (nu2 / s) * (nu1 / s);
+    // The density of the beta variable y = v1 x / (v2 + v1 x) times dy/dx. For
+    // large degrees of freedom the density is so peaked that the rounding of y
+    // in double would show: y is formed in long double.
+    const long double v1x = static_cast<long double>(nu1) * x;
+    const long double s = nu2 + v1x;
+    const long double a1 = nu1 / 2.0L;
+    const long double a2 = nu2 / 2.0L;
+    const long double jacobian = (nu2 / s) * (nu1 / s);
+    if (v1x > nu2)
+        return static_cast<double>(
+            boost::math::ibeta_derivative(a2, a1, nu2 / s, kPolicy) * jacobian);
+    return static_cast<double>(boost::math::ibeta_derivative(a1, a2, v1x / s, kPolicy) *
+                               jacobian);
 }
 
-// 1 - I_w(v2/2, v1/2), w = v2/(v2 + v1 x); the argument kept away from 1.
+// 1 - I_w(v2/2, v1/2), w = v2/(v2 + v1 x), evaluated as I_y(v1/2, v2/2) with
+// y = 1 - w while y is the smaller, so the argument never sits next to 1. As in
+// FPDF the argument is formed in long double: for large degrees of freedom the
+// tails are steep enough to show its rounding in double.
+namespace {
+template <bool Upper>
+double fTail(double x, double nu1, double nu2) {
+    const long double v1x = static_cast<long double>(nu1) * x;
+    const long double s = nu2 + v1x;
+    const long double a1 = nu1 / 2.0L;
+    const long double a2 = nu2 / 2.0L;
+    if (v1x > nu2)
+        return static_cast<double>(Upper ? detail::lowerBeta(a2, a1, nu2 / s)
+                                         : detail::upperBeta(a2, a1, nu2 / s));
+    return static_cast<double>(Upper ? detail::upperBeta(a1, a2, v1x / s)
+                                     : detail::lowerBeta(a1, a2, v1x / s));
+}
+} // namespace
+
 double FCDF(double x, double nu1, double nu2) {
     if (anyNaN(x, nu1, nu2) || nu1 <= 0 || nu2 <= 0)
         return kNaN;
@@ -237,10 +258,7 @@ double FCDF(double x, double nu1, double nu2) {
         return 0;
     if (x == kInf)
         return 1;
-    const double v1x = nu1 * x;
-    if (v1x > nu2)
-        return boost::math::ibetac(nu2 / 2, nu1 / 2, nu2 / (nu2 + v1x), kPolicy);
-    return boost::math::ibeta(nu1 / 2, nu2 / 2, v1x / (nu2 + v1x), kPolicy);
+    return fTail<false>(x, nu1, nu2);
 }
 
 double FCDFC(double x, double nu1, double nu2) {
@@ -250,10 +268,7 @@ double FCDFC(double x, double nu1, double nu2) {
         return 1;
     if (x == kInf)
         return 0;
-    const double v1x = nu1 * x;
-    if (v1x > nu2)
-        return boost::math::ibeta(nu2 / 2, nu1 / 2, nu2 / (nu2 + v1x), kPolicy);
-    return boost::math::ibetac(nu1 / 2, nu2 / 2, v1x / (nu2 + v1x), kPolicy);
+    return fTail<true>(x, nu1, nu2);
 }
 
 double FCDFInv(double p, double nu1, double nu2) {
@@ -288,7 +303,7 @@ double GammaCDF(double x, double A, double B) {
         return kNaN;
     if (x <= 0)
         return 0;
-    return std::min(1.0, boost::math::gamma_p(A, x / B, kPolicy));
+    return std::min(1.0, detail::lowerGamma(A, x / B));
 }
 
 double GammaCDFC(double x, double A, double B) {
@@ -296,7 +311,7 @@ double GammaCDFC(double x, double A, double B) {
         return kNaN;
     if (x <= 0)
         return 1;
-    return boost::math::gamma_q(A, x / B, kPolicy);
+    return detail::upperGamma(A, x / B);
 }
 
 double GammaCDFInv(double p, double A, double B) {
@@ -310,8 +325,8 @@ double GammaCDFInv(double p, double A, double B) {
     const double Q = 1 - p;
     // Solved for u = x/B, the standard gamma variable.
     const auto r = [=](double u) {
-        return P <= 0.5 ? boost::math::gamma_p(A, u, kPolicy) - P
-                        : Q - boost::math::gamma_q(A, u, kPolicy);
+        return P <= 0.5 ? detail::lowerGamma(A, u) - P
+                        : Q - detail::upperGamma(A, u);
     };
     const auto f = [=](double u) { return boost::math::gamma_p_derivative(A, u, kPolicy); };
 
@@ -394,8 +409,8 @@ namespace {
 double studentLowerTail(double x, double nu) {
     const double x2 = x * x;
     if (nu > 2 * x2)
-        return boost::math::ibetac(0.5, nu / 2, x2 / (nu + x2), kPolicy) / 2;
-    return boost::math::ibeta(nu / 2, 0.5, nu / (nu + x2), kPolicy) / 2;
+        return detail::upperBeta(0.5, nu / 2, x2 / (nu + x2)) / 2;
+    return detail::lowerBeta(nu / 2, 0.5, nu / (nu + x2)) / 2;
 }
 } // namespace
 

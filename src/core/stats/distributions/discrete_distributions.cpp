@@ -2,7 +2,6 @@
 
 #include "core/stats/distributions/math_policy.h"
 
-#include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/expm1.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/log1p.hpp>
@@ -110,15 +109,101 @@ bool binomBad(double N, double p) {
     return std::isnan(N) || std::isnan(p) || p < 0 || p > 1 || N <= 0 || !isWhole(N);
 }
 
-// C(N, k) p^k (1-p)^(N-k) for whole 0 <= k <= N, as the beta density
-// x^k (1-x)^(N-k) / B(k+1, N-k+1) at x = p: no overflowing coefficient or
-// underflowing powers on the way, whatever N.
-double binomTerm(double k, double N, double p) {
+using Long = long double;
+constexpr Long kLnSqrt2Pi = 0.918938533204672741780329736406L;
+
+// ln k! - ((k + 1/2) ln k - k + ln sqrt(2 pi)), the error of Stirling's formula.
+Long stirlingError(Long k) {
+    if (k <= 15)
+        return std::lgamma(k + 1) - (k + 0.5L) * std::log(k) + k - kLnSqrt2Pi;
+    const Long k2 = k * k;
+    constexpr Long s0 = 1.0L / 12, s1 = 1.0L / 360, s2 = 1.0L / 1260, s3 = 1.0L / 1680,
+                   s4 = 1.0L / 1188;
+    return (s0 - (s1 - (s2 - (s3 - s4 / k2) / k2) / k2) / k2) / k;
+}
+
+// k ln(k/m) + m - k without the cancellation near k = m (series in (k-m)/(k+m)).
+Long devianceTerm(Long k, Long m) {
+    if (std::abs(k - m) < 0.1L * (k + m)) {
+        Long v = (k - m) / (k + m);
+        Long sum = (k - m) * v;
+        Long term = 2 * k * v;
+        v *= v;
+        for (int j = 1; j < 1000; ++j) {
+            term *= v;
+            const Long next = sum + term / (2 * j + 1);
+            if (next == sum)
+                break;
+            sum = next;
+        }
+        return sum;
+    }
+    return k * std::log(k / m) + m - k;
+}
+
+// C(N, k) p^k (1-p)^(N-k) for whole 0 <= k <= N by the saddle-point form of
+// the binomial probability (C. Loader, "Fast and accurate computation of
+// binomial probabilities", 2000): no overflowing coefficient, and its exponent
+// is small near the mean, so large N keep full precision. Long double keeps
+// the far tails above the double underflow for the sums of the cumulative form.
+Long binomTerm(Long k, Long N, Long p) {
     if (p == 0)
         return k == 0 ? 1 : 0;
     if (p == 1)
         return k == N ? 1 : 0;
-    return boost::math::ibeta_derivative(k + 1, N - k + 1, p, kPolicy) / (N + 1);
+    const Long q = 1 - p;
+    if (k == 0)
+        return std::exp(N * std::log1p(-p));
+    if (k == N)
+        return std::exp(N * std::log(p));
+    const Long exponent = stirlingError(N) - stirlingError(k) - stirlingError(N - k) -
+                          devianceTerm(k, N * p) - devianceTerm(N - k, N * q);
+    const Long logScale = 2 * kLnSqrt2Pi + std::log(k) + std::log1p(-k / N);
+    return std::exp(exponent - logScale / 2);
+}
+
+// P(X <= k) and P(X > k) for whole 0 <= k < N. The smaller side is summed from
+// its largest term outwards, each term from the previous one, until the terms
+// no longer count; the other side is its complement.
+struct BinomTails {
+    double lower;
+    double upper;
+};
+Long binomLowerSum(double k, double N, double p) {
+    const Long odds = static_cast<Long>(p) / (1 - static_cast<Long>(p));
+    Long term = binomTerm(k, N, p);
+    Long sum = term;
+    for (Long j = k; j > 0 && term > std::numeric_limits<Long>::epsilon() * sum; --j) {
+        term *= j / (N - j + 1) / odds;
+        sum += term;
+    }
+    return sum;
+}
+
+Long binomUpperSum(double k, double N, double p) {
+    const Long odds = static_cast<Long>(p) / (1 - static_cast<Long>(p));
+    Long term = binomTerm(k + 1, N, p);
+    Long sum = term;
+    for (Long j = k + 1; j < N && term > std::numeric_limits<Long>::epsilon() * sum; ++j) {
+        term *= (N - j) / (j + 1) * odds;
+        sum += term;
+    }
+    return sum;
+}
+
+BinomTails binomTails(double k, double N, double p) {
+    // Below the mean the lower tail is usually the smaller; a tail found above
+    // 1/2 is replaced by its complement summed the other way.
+    if (k < N * p) {
+        const Long lower = binomLowerSum(k, N, p);
+        if (lower <= 0.5L)
+            return {static_cast<double>(lower), static_cast<double>(1 - lower)};
+    }
+    const Long upper = binomUpperSum(k, N, p);
+    if (upper <= 0.5L || k < N * p)
+        return {static_cast<double>(1 - upper), static_cast<double>(upper)};
+    const Long lower = binomLowerSum(k, N, p);
+    return {static_cast<double>(lower), static_cast<double>(1 - lower)};
 }
 } // namespace
 
@@ -127,19 +212,21 @@ double BinomPDF(double x, double N, double p) {
         return kNaN;
     if (x < 0 || !isWhole(x))
         return 0;
-    return binomTerm(x, N, p);
+    return static_cast<double>(binomTerm(x, N, p));
 }
 
-// 1 - I_p(k+1, N-k) computed as the complement I itself.
+// 1 - I_p(k+1, N-k), summed as described at binomTails.
 double BinomCDF(double x, double N, double p) {
     if (binomBad(N, p) || std::isnan(x) || x > N)
         return kNaN;
     if (x < 0)
         return 0;
     const double k = std::floor(x);
-    if (k == N)
+    if (k == N || p == 0)
         return 1;
-    return boost::math::ibetac(k + 1, N - k, p, kPolicy);
+    if (p == 1)
+        return 0;
+    return binomTails(k, N, p).lower;
 }
 
 double BinomCDFC(double x, double N, double p) {
@@ -148,9 +235,11 @@ double BinomCDFC(double x, double N, double p) {
     if (x < 0)
         return 1;
     const double k = std::floor(x);
-    if (k == N)
+    if (k == N || p == 0)
         return 0;
-    return boost::math::ibeta(k + 1, N - k, p, kPolicy);
+    if (p == 1)
+        return 1;
+    return binomTails(k, N, p).upper;
 }
 
 double BinomCDFInv(double y, double N, double p) {
@@ -167,7 +256,7 @@ double BinomCDFInv(double y, double N, double p) {
     const double guess = std::ceil(mean + sd * z + (1 - 2 * p) * (z * z - 1) / 6 - 0.5);
     const double odds = p / (1 - p);
     return discreteQuantile(
-        y, N, guess, [=](double k) { return binomTerm(k, N, p); },
+        y, N, guess, [=](double k) { return static_cast<double>(binomTerm(k, N, p)); },
         [=](double k) { return (N - k) / (k + 1) * odds; },
         [=](double k) { return k / (N - k + 1) / odds; },
         [=](double k) { return BinomCDF(k, N, p); }, [=](double k) { return BinomCDFC(k, N, p); });
@@ -235,7 +324,7 @@ double PoissonCDF(double x, double lambda) {
         return 0;
     if (x == kInf)
         return 1;
-    return std::min(1.0, boost::math::gamma_q(std::floor(x) + 1, lambda, kPolicy));
+    return std::min(1.0, detail::upperGamma(std::floor(x) + 1, lambda));
 }
 
 double PoissonCDFC(double x, double lambda) {
@@ -245,7 +334,7 @@ double PoissonCDFC(double x, double lambda) {
         return 1;
     if (x == kInf)
         return 0;
-    return boost::math::gamma_p(std::floor(x) + 1, lambda, kPolicy);
+    return detail::lowerGamma(std::floor(x) + 1, lambda);
 }
 
 double PoissonCDFInv(double y, double lambda) {

@@ -22,3 +22,53 @@ using MathPolicy = boost::math::policies::policy<
     boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>>;
 
 } // namespace tallyra::detail
+
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
+namespace tallyra::detail {
+
+// I_x(a, b) and its complement, each taken from the smaller tail when that
+// tail is at most 1/2. Boost returns exactly 1 for some large tails whose
+// complement is tiny (ibetac(0.5, 0.5, 2.5e-24) gives 1 instead of
+// 1 - 1e-12); 1 - (small tail) is exact to an ulp.
+template <class T>
+T lowerBeta(T a, T b, T x) {
+    if (x > a / (a + b)) {
+        const T upper = boost::math::ibetac(a, b, x, MathPolicy());
+        if (upper <= 0.5)
+            return 1 - upper;
+    }
+    return boost::math::ibeta(a, b, x, MathPolicy());
+}
+
+template <class T>
+T upperBeta(T a, T b, T x) {
+    if (x < a / (a + b)) {
+        const T lower = boost::math::ibeta(a, b, x, MathPolicy());
+        if (lower <= 0.5)
+            return 1 - lower;
+    }
+    return boost::math::ibetac(a, b, x, MathPolicy());
+}
+
+// The same for P(a, x) and Q(a, x).
+inline double lowerGamma(double a, double x) {
+    if (x > a) {
+        const double upper = boost::math::gamma_q(a, x, MathPolicy());
+        if (upper <= 0.5)
+            return 1 - upper;
+    }
+    return boost::math::gamma_p(a, x, MathPolicy());
+}
+
+inline double upperGamma(double a, double x) {
+    if (x < a) {
+        const double lower = boost::math::gamma_p(a, x, MathPolicy());
+        if (lower <= 0.5)
+            return 1 - lower;
+    }
+    return boost::math::gamma_q(a, x, MathPolicy());
+}
+
+} // namespace tallyra::detail
