@@ -295,7 +295,10 @@ double GammaPDF(double x, double A, double B) {
     }
     if (x < 0 || x == kInf)
         return 0;
-    return boost::math::gamma_p_derivative(A, x / B, kPolicy) / B;
+    // x/B in long double: in the steep tails of large shapes its rounding in
+    // double would show.
+    const long double u = static_cast<long double>(x) / B;
+    return static_cast<double>(boost::math::gamma_p_derivative(static_cast<long double>(A), u, kPolicy) / B);
 }
 
 double GammaCDF(double x, double A, double B) {
@@ -303,7 +306,8 @@ double GammaCDF(double x, double A, double B) {
         return kNaN;
     if (x <= 0)
         return 0;
-    return std::min(1.0, detail::lowerGamma(A, x / B));
+    const long double u = static_cast<long double>(x) / B;
+    return std::min(1.0, static_cast<double>(detail::lowerGamma(static_cast<long double>(A), u)));
 }
 
 double GammaCDFC(double x, double A, double B) {
@@ -311,7 +315,8 @@ double GammaCDFC(double x, double A, double B) {
         return kNaN;
     if (x <= 0)
         return 1;
-    return detail::upperGamma(A, x / B);
+    const long double u = static_cast<long double>(x) / B;
+    return static_cast<double>(detail::upperGamma(static_cast<long double>(A), u));
 }
 
 double GammaCDFInv(double p, double A, double B) {

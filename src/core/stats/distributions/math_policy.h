@@ -53,18 +53,20 @@ T upperBeta(T a, T b, T x) {
 }
 
 // The same for P(a, x) and Q(a, x).
-inline double lowerGamma(double a, double x) {
+template <class T>
+T lowerGamma(T a, T x) {
     if (x > a) {
-        const double upper = boost::math::gamma_q(a, x, MathPolicy());
+        const T upper = boost::math::gamma_q(a, x, MathPolicy());
         if (upper <= 0.5)
             return 1 - upper;
     }
     return boost::math::gamma_p(a, x, MathPolicy());
 }
 
-inline double upperGamma(double a, double x) {
+template <class T>
+T upperGamma(T a, T x) {
     if (x < a) {
-        const double lower = boost::math::gamma_p(a, x, MathPolicy());
+        const T lower = boost::math::gamma_p(a, x, MathPolicy());
         if (lower <= 0.5)
             return 1 - lower;
     }

@@ -201,7 +201,7 @@ TEST(DistributionAccuracy, F) {
 TEST(DistributionAccuracy, Gamma) {
     Worst worst;
     for (double shape : {0.01, 0.1, 0.5, 1.0, 3.5, 100.0, 1e4}) {
-        for (double scale : {1.0, 0.25, 8.0}) {
+        for (double scale : {1.0, 0.25, 8.0, 3.0}) {
             const bm::gamma_distribution<Real> ref(shape, scale);
             checkContinuous(
                 worst, "Gamma", ref, [=](double x) { return GammaPDF(x, shape, scale); },
