@@ -1,0 +1,76 @@
+#include "gui/dialogs/analysis_dialog.h"
+
+#include "core/error.h"
+#include "core/worksheet/columns.h"
+#include "gui/message_box.h"
+#include "gui/workspace.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <cassert>
+
+namespace tallyra {
+
+AnalysisDialog::AnalysisDialog(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Workspace& AnalysisDialog::workspace() const {
+    Workspace* w = Workspace::current();
+    assert(w && "the main window installs the workspace before any dialog runs");
+    return *w;
+}
+
+AnalysisContext& AnalysisDialog::context() const { return workspace().analysisContext(); }
+
+Workbook* AnalysisDialog::activeWorkbook() const { return workspace().activeWorkbook(); }
+
+void AnalysisDialog::fillColumnList(QListWidget* list) {
+    list->clear();
+    Workspace* w = Workspace::current();
+    if (!w)
+        return;
+    for (const std::string& ref : listColumnRefs(w->activeWorkbook()))
+        list->addItem(QString::fromStdString(ref));
+}
+
+void AnalysisDialog::okClicked() {
+    runReportingErrors(this, [this] { runAnalysis(); });
+}
+
+void AnalysisDialog::cancelClicked() {
+    QDialog::reject();
+    emit discardRequested();
+}
+
+void AnalysisDialog::reject() { cancelClicked(); }
+
+void AnalysisDialog::runAfterClose(std::function<void()> work) {
+    pendingWork_ = std::move(work);
+    accept();
+}
+
+void AnalysisDialog::runPendingWork() {
+    if (!pendingWork_)
+        return;
+    auto work = std::move(pendingWork_);
+    pendingWork_ = nullptr;
+    BusyCursor busy;
+    runReportingErrors(parentWidget(), work);
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+bool runReportingErrors(QWidget* parent, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const Error& e) {
+        showTallyraMessage(parent, QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+} // namespace tallyra

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QListWidget;
+
+namespace tallyra {
+
+class AnalysisContext;
+class Workbook;
+class Workspace;
+
+// The base of every analysis dialog: one instance per dialog class, kept by
+// the DialogRegistry between runs (selections and options survive), shown
+// modally; Ok runs the analysis, Cancel discards the instance.
+//
+// Ok calls runAnalysis() while the dialog is still open: an input error shows
+// its message and leaves the dialog open; a finished report (showReportEnd)
+// closes it. Analyses that compute long hand their work to runAfterClose(),
+// which runs after the modal dialog has returned, on the main thread, with
+// the busy cursor. An Error thrown by a run is shown in a "Tallyra" message
+// box; lines already written to the session stay.
+class AnalysisDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnalysisDialog(QWidget* parent = nullptr);
+
+    // Runs the work handed to runAfterClose, if any (the registry calls it
+    // when the modal loop has returned).
+    void runPendingWork();
+
+    // Fills `list` with the column references of the active worksheet, the
+    // way every dialog lists columns when it is shown.
+    static void fillColumnList(QListWidget* list);
+
+    // Escape and Cancel: close and discard.
+    void reject() override;
+
+signals:
+    // Cancel: the registry forgets and deletes this dialog.
+    void discardRequested();
+
+protected:
+    // The analysis behind Ok.
+    virtual void runAnalysis() = 0;
+
+    // Closes the dialog and runs `work` once the modal dialog has returned.
+    void runAfterClose(std::function<void()> work);
+    // The main window's worksheets and context.
+    Workspace& workspace() const;
+    AnalysisContext& context() const;
+    // ActiveWorkSheet's workbook; null when there is none.
+    Workbook* activeWorkbook() const;
+
+    // Slots of the Ok and Cancel buttons.
+    void okClicked();
+    void cancelClicked();
+
+private:
+    std::function<void()> pendingWork_;
+};
+
+// Shows the busy cursor for its lifetime.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Runs `work`, showing an Error's text in a "Tallyra" message box.
+// Returns false when it threw.
+bool runReportingErrors(QWidget* parent, const std::function<void()>& work);
+
+} // namespace tallyra
