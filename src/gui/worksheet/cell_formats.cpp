@@ -16,8 +16,7 @@ void SheetFormats::set(int row, int col, const CellFormat& format) {
     }
     auto found = std::find(palette_.begin(), palette_.end(), format);
     int index = static_cast<int>(found - palette_.begin());
-    if (found == palette_.end())
-        palette_.push_back(format);
+    if (found == palette_.end()) palette_.push_back(format);
     cells_[{row, col}] = index;
 }
 
@@ -54,8 +53,7 @@ template <class Shift> void SheetFormats::remap(Shift shift) {
     std::map<Key, int> moved;
     for (const auto& [key, index] : cells_) {
         Key k = key;
-        if (shift(k))
-            moved.emplace(k, index);
+        if (shift(k)) moved.emplace(k, index);
     }
     cells_ = std::move(moved);
 }
@@ -63,8 +61,7 @@ template <class Shift> void SheetFormats::remap(Shift shift) {
 void SheetFormats::insertRows(int row, int count) {
     if (count > 0)
         remap([&](Key& k) {
-            if (k.first >= row)
-                k.first += count;
+            if (k.first >= row) k.first += count;
             return true;
         });
 }
@@ -83,8 +80,7 @@ void SheetFormats::deleteRows(int row, int count) {
 void SheetFormats::insertCols(int col, int count) {
     if (count > 0)
         remap([&](Key& k) {
-            if (k.second >= col)
-                k.second += count;
+            if (k.second >= col) k.second += count;
             return true;
         });
 }

@@ -27,7 +27,7 @@ struct CellFormat {
 // sparsely, keyed by cell, and shifted when rows or columns are inserted or
 // deleted so that a format stays with its cell.
 class SheetFormats {
-public:
+  public:
     struct Entry {
         int row;
         int col;
@@ -50,11 +50,11 @@ public:
     void insertCols(int col, int count);
     void deleteCols(int col, int count);
 
-private:
+  private:
     using Key = std::pair<int, int>; // (row, col)
     template <class Shift> void remap(Shift shift);
 
-    std::map<Key, int> cells_;      // index into palette_
+    std::map<Key, int> cells_;        // index into palette_
     std::vector<CellFormat> palette_; // distinct formats, so a formatted column stays small
 };
 

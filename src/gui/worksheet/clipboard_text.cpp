@@ -1,16 +1,16 @@
 #include "gui/worksheet/clipboard_text.h"
 
 #include "core/worksheet/sheet.h"
+#include "gui/worksheet/cell_text.h"
 
 namespace tallyra {
 
 namespace {
 
 QString quotedField(const QString& text) {
-    bool needsQuotes = text.startsWith('"') || text.contains('\t') || text.contains('\n') ||
-                       text.contains('\r');
-    if (!needsQuotes)
-        return text;
+    bool needsQuotes =
+        text.startsWith('"') || text.contains('\t') || text.contains('\n') || text.contains('\r');
+    if (!needsQuotes) return text;
     QString doubled = text;
     doubled.replace('"', QStringLiteral("\"\""));
     return '"' + doubled + '"';
@@ -22,9 +22,8 @@ QString rangeToTabText(const Sheet& sheet, const CellRange& range) {
     QString out;
     for (int row = range.row1; row <= range.row2; ++row) {
         for (int col = range.col1; col <= range.col2; ++col) {
-            if (col > range.col1)
-                out += '\t';
-            out += quotedField(QString::fromStdString(sheet.textRC(row, col)));
+            if (col > range.col1) out += '\t';
+            out += quotedField(gridCellText(sheet, row, col));
         }
         out += '\n';
     }
@@ -37,7 +36,7 @@ QString rangeToHtml(const Sheet& sheet, const CellRange& range) {
         out += QStringLiteral("<tr>");
         for (int col = range.col1; col <= range.col2; ++col) {
             out += QStringLiteral("<td>");
-            out += QString::fromStdString(sheet.textRC(row, col)).toHtmlEscaped();
+            out += gridCellText(sheet, row, col).toHtmlEscaped();
             out += QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\n");
@@ -87,8 +86,7 @@ QList<QStringList> parseTabText(const QString& text) {
             atFieldStart = true;
             ++i;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
             ++i;
             endRow();
         } else {
@@ -97,8 +95,7 @@ QList<QStringList> parseTabText(const QString& text) {
         }
     }
     // The last line had no line break of its own.
-    if (!field.isEmpty() || !fields.isEmpty() || (n > 0 && !atFieldStart))
-        endRow();
+    if (!field.isEmpty() || !fields.isEmpty() || (n > 0 && !atFieldStart)) endRow();
     return rows;
 }
 

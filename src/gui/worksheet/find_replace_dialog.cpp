@@ -68,6 +68,8 @@ CellSearch FindReplaceDialog::search() const {
     return {what_->text(), matchCase_->isChecked(), wholeCell_->isChecked()};
 }
 
-QString FindReplaceDialog::replacement() const { return with_->text(); }
+QString FindReplaceDialog::replacement() const {
+    return with_->text();
+}
 
 } // namespace tallyra

@@ -15,7 +15,7 @@ namespace tallyra {
 // while the user searches; each button asks the worksheet to act.
 class FindReplaceDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FindReplaceDialog(QWidget* parent = nullptr);
 
     // Find shows only the search; Replace adds the replacement and its buttons.
@@ -23,12 +23,12 @@ public:
     CellSearch search() const;
     QString replacement() const;
 
-signals:
+  signals:
     void findNextRequested(const tallyra::CellSearch& search);
     void replaceRequested(const tallyra::CellSearch& search, const QString& with);
     void replaceAllRequested(const tallyra::CellSearch& search, const QString& with);
 
-private:
+  private:
     QLineEdit* what_;
     QLabel* withLabel_;
     QLineEdit* with_;

@@ -106,12 +106,10 @@ CellFormat FormatCellsDialog::format() const {
     QFont font = initialFont_;
     if (family_->currentFont().family() != initialFamily_)
         font.setFamily(family_->currentFont().family());
-    if (size_->value() != initialSize_)
-        font.setPointSize(size_->value());
+    if (size_->value() != initialSize_) font.setPointSize(size_->value());
     font.setBold(bold_->isChecked());
     font.setItalic(italic_->isChecked());
-    if (!(font == gridFont_))
-        f.font = font;
+    if (!(font == gridFont_)) f.font = font;
     return f;
 }
 

@@ -16,7 +16,7 @@ namespace tallyra {
 // font, on three pages. It opens centred on the screen at 400 × 420.
 class FormatCellsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `initial` fills the pages; `gridFont` is the font a cell has without
     // one of its own.
     FormatCellsDialog(const CellFormat& initial, const QFont& gridFont, QWidget* parent = nullptr);
@@ -28,7 +28,7 @@ public:
     // Left = screen width / 2 − 200, top = screen height / 2 − 210, 400 × 420.
     void centreOnScreen();
 
-private:
+  private:
     QFont gridFont_;
     QFont initialFont_;
     QString initialFamily_;

@@ -22,14 +22,15 @@ GotoDialog::GotoDialog(QWidget* parent) : QDialog(parent) {
     layout->addRow(buttons);
 }
 
-QString GotoDialog::reference() const { return reference_->text(); }
+QString GotoDialog::reference() const {
+    return reference_->text();
+}
 
 std::optional<CellRange> GotoDialog::parseReference(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*([A-Za-z]{1,3})(\\d{1,10})(?::([A-Za-z]{1,3})(\\d{1,10}))?\\s*$"));
     QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     auto column = [](const QString& letters) {
         long long col = 0;
         for (QChar c : letters)
@@ -43,11 +44,9 @@ std::optional<CellRange> GotoDialog::parseReference(const QString& text) {
         col2 = column(m.captured(3));
     }
     for (long long r : {row1, row2})
-        if (r < 1 || r > kMaxRows)
-            return std::nullopt;
+        if (r < 1 || r > kMaxRows) return std::nullopt;
     for (long long c : {col1, col2})
-        if (c < 1 || c > kMaxCols)
-            return std::nullopt;
+        if (c < 1 || c > kMaxCols) return std::nullopt;
     return CellRange{static_cast<int>(std::min(row1, row2)), static_cast<int>(std::min(col1, col2)),
                      static_cast<int>(std::max(row1, row2)),
                      static_cast<int>(std::max(col1, col2))};

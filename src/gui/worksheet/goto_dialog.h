@@ -13,7 +13,7 @@ namespace tallyra {
 // Asks for a cell or range to go to, as B12 or A2:C10.
 class GotoDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit GotoDialog(QWidget* parent = nullptr);
 
     QString reference() const;
@@ -22,7 +22,7 @@ public:
     // text is no reference inside the worksheet's limits.
     static std::optional<CellRange> parseReference(const QString& text);
 
-private:
+  private:
     QLineEdit* reference_;
 };
 

@@ -43,13 +43,11 @@ SortValue sortValue(const Sheet& sheet, int row, int col) {
 
 // Negative, zero or positive as a sorts before, with or after b ascending.
 int compareValues(const SortValue& a, const SortValue& b) {
-    if (a.rank != b.rank)
-        return a.rank < b.rank ? -1 : 1;
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
     if (a.rank == 0 || a.rank == 2) {
         // NaN sorts after every number.
         bool an = a.number != a.number, bn = b.number != b.number;
-        if (an || bn)
-            return an == bn ? 0 : (an ? 1 : -1);
+        if (an || bn) return an == bn ? 0 : (an ? 1 : -1);
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     }
     return a.text.compare(b.text);
@@ -60,8 +58,7 @@ int compareValues(const SortValue& a, const SortValue& b) {
 std::vector<int> sortRangeRows(Sheet& sheet, const CellRange& range,
                                const std::vector<SortKey>& keys) {
     int rows = range.rowCount();
-    if (rows <= 0 || range.colCount() <= 0)
-        return {};
+    if (rows <= 0 || range.colCount() <= 0) return {};
     std::vector<std::vector<SortValue>> values(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
         values[k].reserve(static_cast<std::size_t>(rows));
@@ -75,13 +72,11 @@ std::vector<int> sortRangeRows(Sheet& sheet, const CellRange& range,
             const SortValue& va = values[k][a];
             const SortValue& vb = values[k][b];
             if (va.rank == 4 || vb.rank == 4) {
-                if (va.rank != vb.rank)
-                    return vb.rank == 4;
+                if (va.rank != vb.rank) return vb.rank == 4;
                 continue;
             }
             int c = compareValues(va, vb);
-            if (c != 0)
-                return keys[k].descending ? c > 0 : c < 0;
+            if (c != 0) return keys[k].descending ? c > 0 : c < 0;
         }
         return false;
     });

@@ -11,8 +11,7 @@
 
 namespace tallyra {
 
-SortDialog::SortDialog(const CellRange& range, QWidget* parent)
-    : QDialog(parent), range_(range) {
+SortDialog::SortDialog(const CellRange& range, QWidget* parent) : QDialog(parent), range_(range) {
     setWindowTitle(tr("Sort"));
     auto* grid = new QGridLayout;
     const char* captions[] = {"&Sort by:", "&Then by:", "Then b&y:"};
@@ -21,8 +20,7 @@ SortDialog::SortDialog(const CellRange& range, QWidget* parent)
         row.column->setObjectName(QString("key%1").arg(k + 1));
         row.order->setObjectName(QString("order%1").arg(k + 1));
         // Later keys may stay unused.
-        if (k > 0)
-            row.column->addItem(tr("(none)"), 0);
+        if (k > 0) row.column->addItem(tr("(none)"), 0);
         for (int col = range.col1; col <= range.col2; ++col)
             row.column->addItem(tr("Column %1").arg(WorksheetModel::columnLetters(col)), col);
         row.order->addItem(tr("Ascending"));
@@ -51,12 +49,13 @@ std::vector<SortKey> SortDialog::keys() const {
     std::vector<SortKey> out;
     for (const KeyRow& row : rows_) {
         int col = row.column->currentData().toInt();
-        if (col > 0)
-            out.push_back({col, row.order->currentIndex() == 1});
+        if (col > 0) out.push_back({col, row.order->currentIndex() == 1});
     }
     return out;
 }
 
-bool SortDialog::firstRowHoldsNames() const { return header_->isChecked(); }
+bool SortDialog::firstRowHoldsNames() const {
+    return header_->isChecked();
+}
 
 } // namespace tallyra

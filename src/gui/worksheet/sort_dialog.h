@@ -17,13 +17,13 @@ namespace tallyra {
 // column names that stay in place.
 class SortDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit SortDialog(const CellRange& range, QWidget* parent = nullptr);
 
     std::vector<SortKey> keys() const;
     bool firstRowHoldsNames() const;
 
-private:
+  private:
     struct KeyRow {
         QComboBox* column;
         QComboBox* order;

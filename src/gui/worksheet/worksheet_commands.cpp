@@ -19,8 +19,7 @@ RangeSnapshot::RangeSnapshot(const Sheet& sheet, const SheetFormats& formats,
 
 void RangeSnapshot::restore(Sheet& sheet, SheetFormats& formats) const {
     CellRange clear = range_.clampedTo(sheet.lastRow(), sheet.lastCol());
-    if (!clear.isEmpty())
-        sheet.clearRange(clear.row1, clear.col1, clear.row2, clear.col2);
+    if (!clear.isEmpty()) sheet.clearRange(clear.row1, clear.col1, clear.row2, clear.col2);
     if (!used_.isEmpty())
         sheet.copyRange(cells_, 1, 1, used_.rowCount(), used_.colCount(), used_.row1, used_.col1);
     formats.clearRange(range_);
@@ -31,8 +30,8 @@ void RangeSnapshot::restore(Sheet& sheet, SheetFormats& formats) const {
 
 CellsCommand::CellsCommand(WorksheetModel& model, const QString& text,
                            std::vector<CellRange> ranges, Edit edit)
-    : QUndoCommand(text), model_(model), sheet_(model.currentSheet()),
-      ranges_(std::move(ranges)), edit_(std::move(edit)) {}
+    : QUndoCommand(text), model_(model), sheet_(model.currentSheet()), ranges_(std::move(ranges)),
+      edit_(std::move(edit)) {}
 
 void CellsCommand::notify() {
     for (const CellRange& r : ranges_)
@@ -97,8 +96,8 @@ QString rowsColumnsText(RowsColumnsCommand::Kind kind) {
 } // namespace
 
 RowsColumnsCommand::RowsColumnsCommand(WorksheetModel& model, Kind kind, int first, int count)
-    : QUndoCommand(rowsColumnsText(kind)), model_(model), sheet_(model.currentSheet()),
-      kind_(kind), first_(first), count_(count) {}
+    : QUndoCommand(rowsColumnsText(kind)), model_(model), sheet_(model.currentSheet()), kind_(kind),
+      first_(first), count_(count) {}
 
 void RowsColumnsCommand::apply(Kind kind) {
     model_.showSheet(sheet_);
@@ -123,7 +122,9 @@ void RowsColumnsCommand::apply(Kind kind) {
     }
 }
 
-void RowsColumnsCommand::redo() { apply(kind_); }
+void RowsColumnsCommand::redo() {
+    apply(kind_);
+}
 
 void RowsColumnsCommand::undo() {
     switch (kind_) {

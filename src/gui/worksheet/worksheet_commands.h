@@ -16,13 +16,13 @@ class WorksheetModel;
 // The contents and formats of a range of one sheet, kept so that an edit can
 // be undone exactly (every cell type, formula results included).
 class RangeSnapshot {
-public:
+  public:
     RangeSnapshot() = default;
     RangeSnapshot(const Sheet& sheet, const SheetFormats& formats, const CellRange& range);
     // Puts the range back as it was; cells the edit filled are emptied again.
     void restore(Sheet& sheet, SheetFormats& formats) const;
 
-private:
+  private:
     CellRange range_{1, 1, 0, 0};
     CellRange used_{1, 1, 0, 0}; // the part of range_ that held cells
     Sheet cells_;                // used_ copied to its top-left corner
@@ -33,7 +33,7 @@ private:
 // sort, replace, formats. The first redo runs the edit; after that redo and
 // undo put back the snapshots taken after and before it.
 class CellsCommand : public QUndoCommand {
-public:
+  public:
     using Edit = std::function<void(Sheet&, SheetFormats&)>;
 
     CellsCommand(WorksheetModel& model, const QString& text, std::vector<CellRange> ranges,
@@ -42,7 +42,7 @@ public:
     void redo() override;
     void undo() override;
 
-private:
+  private:
     void notify();
 
     WorksheetModel& model_;
@@ -56,7 +56,7 @@ private:
 // Inserting or deleting whole rows or columns of one sheet. A deletion keeps
 // the cells and formats it removes, so undo restores them.
 class RowsColumnsCommand : public QUndoCommand {
-public:
+  public:
     enum Kind { InsertRows, DeleteRows, InsertColumns, DeleteColumns };
 
     RowsColumnsCommand(WorksheetModel& model, Kind kind, int first, int count);
@@ -64,7 +64,7 @@ public:
     void redo() override;
     void undo() override;
 
-private:
+  private:
     void apply(Kind kind);
 
     WorksheetModel& model_;

@@ -20,18 +20,13 @@ WorksheetGrid::WorksheetGrid(QWidget* parent) : QTableView(parent) {
 }
 
 void (WorksheetGrid::*WorksheetGrid::signalFor(QKeyEvent* event) const)() {
-    if (state() == EditingState)
-        return nullptr;
+    if (state() == EditingState) return nullptr;
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
         return &WorksheetGrid::clearRequested;
-    if (event->matches(QKeySequence::Copy))
-        return &WorksheetGrid::copyRequested;
-    if (event->matches(QKeySequence::Cut))
-        return &WorksheetGrid::cutRequested;
-    if (event->matches(QKeySequence::Paste))
-        return &WorksheetGrid::pasteRequested;
-    if (event->matches(QKeySequence::Undo))
-        return &WorksheetGrid::undoRequested;
+    if (event->matches(QKeySequence::Copy)) return &WorksheetGrid::copyRequested;
+    if (event->matches(QKeySequence::Cut)) return &WorksheetGrid::cutRequested;
+    if (event->matches(QKeySequence::Paste)) return &WorksheetGrid::pasteRequested;
+    if (event->matches(QKeySequence::Undo)) return &WorksheetGrid::undoRequested;
     if (event->matches(QKeySequence::Redo) ||
         (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))
         return &WorksheetGrid::redoRequested;
@@ -61,8 +56,7 @@ void WorksheetGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     // Enter commits and steps down, as in any spreadsheet.
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
         QModelIndex next = currentIndex().siblingAtRow(currentIndex().row() + 1);
-        if (next.isValid())
-            setCurrentIndex(next);
+        if (next.isValid()) setCurrentIndex(next);
     }
 }
 

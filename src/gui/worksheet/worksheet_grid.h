@@ -10,12 +10,12 @@ namespace tallyra {
 // shortcut on the same keys), and Enter after typing moves down.
 class WorksheetGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit WorksheetGrid(QWidget* parent = nullptr);
 
     bool isEditing() const { return state() == EditingState; }
 
-signals:
+  signals:
     void clearRequested();
     void copyRequested();
     void cutRequested();
@@ -23,12 +23,12 @@ signals:
     void undoRequested();
     void redoRequested();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
-private:
+  private:
     // The signal a key stands for, or nullptr.
     void (WorksheetGrid::*signalFor(QKeyEvent* event) const)();
 };

@@ -2,6 +2,7 @@
 
 #include "core/worksheet/number_text.h"
 #include "core/worksheet/workbook.h"
+#include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/worksheet_commands.h"
 
 #include <QUndoStack>
@@ -36,11 +37,12 @@ void WorksheetModel::resetDocument() {
     emit sheetShown(currentSheet());
 }
 
-int WorksheetModel::currentSheet() const { return book_->sheetNumber(); }
+int WorksheetModel::currentSheet() const {
+    return book_->sheetNumber();
+}
 
 void WorksheetModel::showSheet(int number) {
-    if (number == book_->sheetNumber())
-        return;
+    if (number == book_->sheetNumber()) return;
     book_->setSheet(number);
     reload();
     emit sheetShown(number);
@@ -48,8 +50,7 @@ void WorksheetModel::showSheet(int number) {
 
 const CellFormat* WorksheetModel::formatAt(int row, int col) const {
     auto it = formats_.find(&book_->sheet());
-    if (it == formats_.end() || it->second.empty())
-        return nullptr;
+    if (it == formats_.end() || it->second.empty()) return nullptr;
     return it->second.at(row, col);
 }
 
@@ -89,8 +90,7 @@ void WorksheetModel::growCols(int count) {
 void WorksheetModel::cellsChanged(const CellRange& range) {
     ensureMargins();
     CellRange shown = range.clampedTo(rows_, cols_);
-    if (shown.isEmpty())
-        return;
+    if (shown.isEmpty()) return;
     emit dataChanged(index(shown.row1 - 1, shown.col1 - 1), index(shown.row2 - 1, shown.col2 - 1));
 }
 
@@ -165,14 +165,12 @@ void WorksheetModel::storeTypedText(Sheet& sheet, int row, int col, const QStrin
 QString WorksheetModel::displayText(const Sheet& sheet, int row, int col,
                                     const CellFormat* format) {
     int type = sheet.typeRC(row, col);
-    if (type == kEmpty)
-        return {};
+    if (type == kEmpty) return {};
     if (format && format->decimals >= 0 && isNumericType(type)) {
         double value = sheet.numberRC(row, col);
-        if (std::isfinite(value))
-            return QString::number(value, 'f', format->decimals);
+        if (std::isfinite(value)) return QString::number(value, 'f', format->decimals);
     }
-    return QString::fromStdString(sheet.textRC(row, col));
+    return gridCellText(sheet, row, col);
 }
 
 int WorksheetModel::rowCount(const QModelIndex& parent) const {
@@ -184,8 +182,7 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     return cellData(index.row() + 1, index.column() + 1, role);
 }
 
@@ -193,11 +190,10 @@ QVariant WorksheetModel::cellData(int row, int col, int role) const {
     const Sheet& sheet = book_->sheet();
     switch (role) {
     case Qt::DisplayRole:
-        if (sheet.typeRC(row, col) == kEmpty)
-            return {};
+        if (sheet.typeRC(row, col) == kEmpty) return {};
         return displayText(sheet, row, col, formatAt(row, col));
     case Qt::EditRole:
-        return QString::fromStdString(sheet.textRC(row, col));
+        return gridCellText(sheet, row, col);
     case Qt::TextAlignmentRole: {
         const CellFormat* format = formatAt(row, col);
         Qt::Alignment horizontal = format ? format->alignment : Qt::Alignment();
@@ -215,8 +211,7 @@ QVariant WorksheetModel::cellData(int row, int col, int role) const {
 }
 
 bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
+    if (!index.isValid() || role != Qt::EditRole) return false;
     int row = index.row() + 1, col = index.column() + 1;
     QString text = value.toString();
     Sheet typed;
@@ -239,18 +234,14 @@ bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 Qt::ItemFlags WorksheetModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
 QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return columnLetters(section + 1);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return columnLetters(section + 1);
     return section + 1;
 }
 

@@ -24,7 +24,7 @@ class Workbook;
 // them.
 class WorksheetModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit WorksheetModel(Workbook* book, QObject* parent = nullptr);
 
     Workbook& book() { return *book_; }
@@ -80,11 +80,11 @@ public:
     // Spreadsheet column letters: 1 → "A", 27 → "AA".
     static QString columnLetters(int col);
 
-signals:
+  signals:
     // Another sheet became current (through showSheet or an undo).
     void sheetShown(int number);
 
-private:
+  private:
     void ensureMargins();
 
     Workbook* book_;

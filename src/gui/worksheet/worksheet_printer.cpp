@@ -20,12 +20,10 @@ constexpr int kPadding = 3;
 
 void drawCell(QPainter& painter, const QRectF& rect, const QString& text, Qt::Alignment align,
               const QFont& font, bool header) {
-    if (header)
-        painter.fillRect(rect, QColor(235, 235, 235));
+    if (header) painter.fillRect(rect, QColor(235, 235, 235));
     painter.setPen(QColor(160, 160, 160));
     painter.drawRect(rect);
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     painter.setPen(Qt::black);
     painter.setFont(font);
     painter.drawText(rect.adjusted(kPadding, 0, -kPadding, 0), int(align) | Qt::TextSingleLine,
@@ -37,12 +35,10 @@ void drawCell(QPainter& painter, const QRectF& rect, const QString& text, Qt::Al
 int printWorksheet(QPrinter& printer, const WorksheetModel& model, const QTableView& view) {
     const int lastRow = model.book().lastRow();
     const int lastCol = model.book().lastCol();
-    if (lastRow == 0 || lastCol == 0)
-        return 0;
+    if (lastRow == 0 || lastCol == 0) return 0;
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error("The printer could not be started.");
+    if (!painter.begin(&printer)) throw Error("The printer could not be started.");
     // Work in the view's pixels so that the page looks like the grid.
     const double scale = double(printer.logicalDpiX()) / std::max(1, view.logicalDpiX());
     painter.scale(scale, scale);
@@ -51,10 +47,10 @@ int printWorksheet(QPrinter& printer, const WorksheetModel& model, const QTableV
     const double pageHeight = page.height() / scale;
 
     const QFont font = view.font();
-    const double rowHeight = std::max(view.verticalHeader()->defaultSectionSize(),
-                                      QFontMetrics(font).height() + 4);
-    const double headerWidth = QFontMetrics(font).horizontalAdvance(QString::number(lastRow)) +
-                               4 * kPadding;
+    const double rowHeight =
+        std::max(view.verticalHeader()->defaultSectionSize(), QFontMetrics(font).height() + 4);
+    const double headerWidth =
+        QFontMetrics(font).horizontalAdvance(QString::number(lastRow)) + 4 * kPadding;
     const int rowsPerPage = std::max(1, int((pageHeight - rowHeight) / rowHeight));
 
     // Bands of columns that fit across a page.
@@ -62,7 +58,8 @@ int printWorksheet(QPrinter& printer, const WorksheetModel& model, const QTableV
     double used = 0;
     int bandStart = 1;
     for (int col = 1; col <= lastCol; ++col) {
-        double w = std::min(double(std::max(view.columnWidth(col - 1), 8)), pageWidth - headerWidth);
+        double w =
+            std::min(double(std::max(view.columnWidth(col - 1), 8)), pageWidth - headerWidth);
         if (col > bandStart && used + w > pageWidth - headerWidth) {
             bands.emplace_back(bandStart, col - 1);
             bandStart = col;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/worksheet/workbench.h"
+#include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/clipboard_text.h"
 #include "gui/worksheet/find_replace_dialog.h"
 #include "gui/worksheet/format_cells_dialog.h"
@@ -71,12 +72,10 @@ TWorkSheet::TWorkSheet(WorksheetDoc& doc, QWidget* parent) : QWidget(parent), do
     connect(undoStack_, &QUndoStack::indexChanged, this, &TWorkSheet::modified);
     connect(model_, &WorksheetModel::sheetShown, this, [this] {
         rebuildTabs();
-        if (!F1Book611->currentIndex().isValid())
-            selectRange({1, 1, 1, 1});
+        if (!F1Book611->currentIndex().isValid()) selectRange({1, 1, 1, 1});
     });
     connect(sheetTabs_, &QTabBar::currentChanged, this, [this](int index) {
-        if (!syncingTabs_ && index >= 0)
-            model_->showSheet(index + 1);
+        if (!syncingTabs_ && index >= 0) model_->showSheet(index + 1);
     });
     // The grid has no end: reaching the last row or column adds more.
     connect(F1Book611->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -142,8 +141,7 @@ void TWorkSheet::setGridShortcutsEnabled(bool enabled) {
     for (QAction* action : {copyAction_, cutAction_, pasteAction_, findAction_, replaceAction_,
                             sortAction_, gotoAction_}) {
         // Tied to the menu alone, a key only works while the menu is open.
-        action->setShortcutContext(enabled ? Qt::WidgetWithChildrenShortcut
-                                           : Qt::WidgetShortcut);
+        action->setShortcutContext(enabled ? Qt::WidgetWithChildrenShortcut : Qt::WidgetShortcut);
         if (enabled)
             addAction(action);
         else
@@ -158,7 +156,9 @@ bool TWorkSheet::gridHasFocus() const {
     return focus && (focus == F1Book611 || F1Book611->isAncestorOf(focus));
 }
 
-bool TWorkSheet::manipCommandsEnabled() const { return hasSelection() && gridHasFocus(); }
+bool TWorkSheet::manipCommandsEnabled() const {
+    return hasSelection() && gridHasFocus();
+}
 
 bool TWorkSheet::canEditPaste() const {
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -171,8 +171,7 @@ int TWorkSheet::selectionCount() const {
 
 CellRange TWorkSheet::selectionEx(int index) const {
     const QItemSelection selection = F1Book611->selectionModel()->selection();
-    if (index < 0 || index >= selection.size())
-        return {1, 1, 0, 0};
+    if (index < 0 || index >= selection.size()) return {1, 1, 0, 0};
     const QItemSelectionRange& r = selection.at(index);
     return {r.top() + 1, r.left() + 1, r.bottom() + 1, r.right() + 1};
 }
@@ -186,8 +185,7 @@ std::vector<CellRange> TWorkSheet::selectedRanges() const {
 
 CellPos TWorkSheet::currentCell() const {
     QModelIndex current = F1Book611->currentIndex();
-    if (!current.isValid())
-        return {1, 1};
+    if (!current.isValid()) return {1, 1};
     return {current.row() + 1, current.column() + 1};
 }
 
@@ -195,10 +193,8 @@ CellRange TWorkSheet::activeRange() const {
     CellPos cur = currentCell();
     std::vector<CellRange> ranges = selectedRanges();
     for (const CellRange& r : ranges)
-        if (r.contains(cur.row, cur.col))
-            return r;
-    if (!ranges.empty())
-        return ranges.back();
+        if (r.contains(cur.row, cur.col)) return r;
+    if (!ranges.empty()) return ranges.back();
     return {cur.row, cur.col, cur.row, cur.col};
 }
 
@@ -212,10 +208,8 @@ CellRange TWorkSheet::effective(const CellRange& range) const {
 }
 
 void TWorkSheet::ensureVisibleArea(int row, int col) {
-    if (row > model_->rowCount())
-        model_->growRows(row - model_->rowCount() + 20);
-    if (col > model_->columnCount())
-        model_->growCols(col - model_->columnCount() + 5);
+    if (row > model_->rowCount()) model_->growRows(row - model_->rowCount() + 20);
+    if (col > model_->columnCount()) model_->growCols(col - model_->columnCount() + 5);
 }
 
 void TWorkSheet::selectRange(const CellRange& range) {
@@ -317,8 +311,7 @@ bool TWorkSheet::pushCommand(QUndoCommand* command) {
 }
 
 void TWorkSheet::editCopy() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellRange range = effective(activeRange());
     const Sheet& sheet = doc_.book.sheet();
     auto* data = new QMimeData;
@@ -328,8 +321,7 @@ void TWorkSheet::editCopy() {
 }
 
 void TWorkSheet::editCut() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     editCopy();
     CellRange range = effective(activeRange());
     pushCommand(new CellsCommand(*model_, tr("Cut"), {range}, [range](Sheet& sheet, SheetFormats&) {
@@ -339,8 +331,7 @@ void TWorkSheet::editCut() {
 
 void TWorkSheet::editPaste() {
     QList<QStringList> rows = parseTabText(QApplication::clipboard()->text());
-    if (rows.isEmpty())
-        return;
+    if (rows.isEmpty()) return;
     qsizetype width = 0;
     for (const QStringList& fields : rows)
         width = std::max(width, fields.size());
@@ -356,13 +347,11 @@ void TWorkSheet::editPaste() {
                 WorksheetModel::storeTypedText(sheet, range.row1 + i, range.col1 + j,
                                                j < rows[i].size() ? rows[i][j] : QString());
     };
-    if (pushCommand(new CellsCommand(*model_, tr("Paste"), {range}, edit)))
-        selectRange(range);
+    if (pushCommand(new CellsCommand(*model_, tr("Paste"), {range}, edit))) selectRange(range);
 }
 
 void TWorkSheet::clearContents() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     std::vector<CellRange> ranges;
     for (const CellRange& r : selectedRanges())
         ranges.push_back(effective(r));
@@ -381,36 +370,31 @@ void TWorkSheet::pushRowsColumns(int kind, int first, int count) {
 }
 
 void TWorkSheet::insertRows() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellRange r = activeRange();
     pushRowsColumns(RowsColumnsCommand::InsertRows, r.row1, r.rowCount());
 }
 
 void TWorkSheet::insertColumns() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellRange r = activeRange();
     pushRowsColumns(RowsColumnsCommand::InsertColumns, r.col1, r.colCount());
 }
 
 void TWorkSheet::deleteRows() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellRange r = activeRange();
     pushRowsColumns(RowsColumnsCommand::DeleteRows, r.row1, r.rowCount());
 }
 
 void TWorkSheet::deleteColumns() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellRange r = activeRange();
     pushRowsColumns(RowsColumnsCommand::DeleteColumns, r.col1, r.colCount());
 }
 
 void TWorkSheet::applyFormat(const CellFormat& format) {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     std::vector<CellRange> ranges;
     for (const CellRange& r : selectedRanges())
         ranges.push_back(effective(r));
@@ -424,14 +408,12 @@ void TWorkSheet::applyFormat(const CellFormat& format) {
 }
 
 void TWorkSheet::formatCells() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     CellPos cur = currentCell();
     const CellFormat* current = model_->formatAt(cur.row, cur.col);
     FormatCellsDialog dialog(current ? *current : CellFormat(), F1Book611->font(), this);
     dialog.centreOnScreen();
-    if (dialog.exec() == QDialog::Accepted)
-        applyFormat(dialog.format());
+    if (dialog.exec() == QDialog::Accepted) applyFormat(dialog.format());
 }
 
 // ---- Find and replace ----
@@ -440,23 +422,22 @@ bool TWorkSheet::findNext(const CellSearch& search) {
     const Workbook& book = doc_.book;
     CellRange used{1, 1, book.lastRow(), book.lastCol()};
     std::optional<CellPos> found = findNextCell(book.sheet(), search, used, currentCell());
-    if (!found)
-        return false;
+    if (!found) return false;
     selectRange({found->row, found->col, found->row, found->col});
     return true;
 }
 
 bool TWorkSheet::replaceCurrent(const CellSearch& search, const QString& with) {
     CellPos cur = currentCell();
-    QString text = QString::fromStdString(doc_.book.textRC(cur.row, cur.col));
+    QString text = gridCellText(doc_.book.sheet(), cur.row, cur.col);
     bool replaced = false;
     if (search.matches(text)) {
         QString result = search.replaced(text, with);
-        replaced = pushCommand(new CellsCommand(
-            *model_, tr("Replace"), {{cur.row, cur.col, cur.row, cur.col}},
-            [cur, result](Sheet& sheet, SheetFormats&) {
-                WorksheetModel::storeTypedText(sheet, cur.row, cur.col, result);
-            }));
+        replaced = pushCommand(
+            new CellsCommand(*model_, tr("Replace"), {{cur.row, cur.col, cur.row, cur.col}},
+                             [cur, result](Sheet& sheet, SheetFormats&) {
+                                 WorksheetModel::storeTypedText(sheet, cur.row, cur.col, result);
+                             }));
     }
     bool found = findNext(search);
     return replaced || found;
@@ -479,22 +460,18 @@ int TWorkSheet::replaceAll(const CellSearch& search, const QString& with) {
     for (const CellRange& area : areas) {
         for (int col = area.col1; col <= area.col2; ++col) {
             for (int row = area.row1; row <= area.row2; ++row) {
-                if (book.typeRC(row, col) == kEmpty || changes.count({col, row}))
-                    continue;
-                QString text = QString::fromStdString(book.textRC(row, col));
-                if (!search.matches(text))
-                    continue;
+                if (book.typeRC(row, col) == kEmpty || changes.count({col, row})) continue;
+                QString text = gridCellText(book.sheet(), row, col);
+                if (!search.matches(text)) continue;
                 changes[{col, row}] = search.replaced(text, with);
-                if (!ranges.empty() && ranges.back().col1 == col &&
-                    ranges.back().row2 == row - 1)
+                if (!ranges.empty() && ranges.back().col1 == col && ranges.back().row2 == row - 1)
                     ranges.back().row2 = row;
                 else
                     ranges.push_back({row, col, row, col});
             }
         }
     }
-    if (changes.empty())
-        return 0;
+    if (changes.empty()) return 0;
     int count = static_cast<int>(changes.size());
     pushCommand(new CellsCommand(*model_, tr("Replace All"), ranges,
                                  [changes = std::move(changes)](Sheet& sheet, SheetFormats&) {
@@ -539,17 +516,13 @@ void TWorkSheet::replace() {
 // ---- Sort, go to, print ----
 
 void TWorkSheet::sortSelection(const std::vector<SortKey>& keys, bool firstRowHoldsNames) {
-    if (!hasSelection() || keys.empty())
-        return;
+    if (!hasSelection() || keys.empty()) return;
     CellRange range = effective(activeRange());
     range.row2 = std::min(range.row2, doc_.book.lastRow()); // empty rows sort last anyway
-    if (firstRowHoldsNames)
-        ++range.row1;
-    if (range.rowCount() < 2)
-        return;
+    if (firstRowHoldsNames) ++range.row1;
+    if (range.rowCount() < 2) return;
     for (const SortKey& key : keys)
-        if (key.col < range.col1 || key.col > range.col2)
-            return;
+        if (key.col < range.col1 || key.col > range.col2) return;
     auto edit = [range, keys](Sheet& sheet, SheetFormats& formats) {
         std::vector<int> order = sortRangeRows(sheet, range, keys);
         // Formats travel with their rows.
@@ -566,8 +539,7 @@ void TWorkSheet::sortSelection(const std::vector<SortKey>& keys, bool firstRowHo
 }
 
 void TWorkSheet::sort() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     SortDialog dialog(effective(activeRange()), this);
     if (dialog.exec() == QDialog::Accepted)
         sortSelection(dialog.keys(), dialog.firstRowHoldsNames());
@@ -575,8 +547,7 @@ void TWorkSheet::sort() {
 
 bool TWorkSheet::goToReference(const QString& reference) {
     std::optional<CellRange> range = GotoDialog::parseReference(reference);
-    if (!range)
-        return false;
+    if (!range) return false;
     selectRange(*range);
     F1Book611->setFocus();
     return true;
@@ -588,7 +559,9 @@ void TWorkSheet::goTo() {
         showMessage(tr("\"%1\" is not a cell reference such as B12.").arg(dialog.reference()));
 }
 
-int TWorkSheet::printTo(QPrinter& printer) { return printWorksheet(printer, *model_, *F1Book611); }
+int TWorkSheet::printTo(QPrinter& printer) {
+    return printWorksheet(printer, *model_, *F1Book611);
+}
 
 void TWorkSheet::print() {
     if (doc_.book.lastRow() == 0) {
@@ -597,8 +570,7 @@ void TWorkSheet::print() {
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     try {
         printTo(printer);
     } catch (const Error& e) {
@@ -606,8 +578,12 @@ void TWorkSheet::print() {
     }
 }
 
-void TWorkSheet::undo() { undoStack_->undo(); }
+void TWorkSheet::undo() {
+    undoStack_->undo();
+}
 
-void TWorkSheet::redo() { undoStack_->redo(); }
+void TWorkSheet::redo() {
+    undoStack_->redo();
+}
 
 } // namespace tallyra

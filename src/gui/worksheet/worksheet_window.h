@@ -32,7 +32,7 @@ class WorksheetModel;
 // the window's model and are not written to files.
 class TWorkSheet : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TWorkSheet(WorksheetDoc& doc, QWidget* parent = nullptr);
     ~TWorkSheet() override;
 
@@ -95,7 +95,7 @@ public:
     // Prints the used range of the current sheet; returns the page count.
     int printTo(QPrinter& printer);
 
-public slots:
+  public slots:
     void editCut();
     void editCopy();
     void editPaste();
@@ -119,13 +119,13 @@ public slots:
     // columns, a sheet was added): shows them, keeping formats and history.
     void refresh();
 
-signals:
+  signals:
     // After the selection changed.
     void selectionChanged();
     // After any edit, undo or redo of the cells.
     void modified();
 
-private:
+  private:
     void createActions();
     void showContextMenu(const QPoint& pos);
     void rebuildTabs();

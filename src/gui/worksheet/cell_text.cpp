@@ -1,0 +1,27 @@
+#include "gui/worksheet/cell_text.h"
+
+#include "core/worksheet/number_text.h"
+#include "core/worksheet/sheet.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tallyra {
+
+QString gridNumberText(double value) {
+    double magnitude = std::fabs(value);
+    if (std::isfinite(value) && (value == 0.0 || (magnitude >= 1e-5 && magnitude < 1e15))) {
+        char buffer[64];
+        auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (result.ec == std::errc()) return QString::fromLatin1(buffer, result.ptr - buffer);
+    }
+    return QString::fromStdString(shortestNumberText(value));
+}
+
+QString gridCellText(const Sheet& sheet, int row, int col) {
+    if (isNumericType(sheet.typeRC(row, col))) return gridNumberText(sheet.numberRC(row, col));
+    return QString::fromStdString(sheet.textRC(row, col));
+}
+
+} // namespace tallyra
