@@ -26,7 +26,7 @@ WorksheetModel::WorksheetModel(Workbook* book, QObject* parent)
 
 void WorksheetModel::reload() {
     beginResetModel();
-    rows_ = std::max(kMinRows, book_->lastRow() + kRowMargin);
+    rows_ = std::min(kMaxViewRows, std::max(kMinRows, book_->lastRow() + kRowMargin));
     cols_ = std::max(kMinCols, book_->lastCol() + kColMargin);
     endResetModel();
 }
@@ -55,7 +55,7 @@ const CellFormat* WorksheetModel::formatAt(int row, int col) const {
 }
 
 void WorksheetModel::ensureMargins() {
-    int wantRows = std::min(kMaxRows, std::max(kMinRows, book_->lastRow() + kRowMargin));
+    int wantRows = std::min(kMaxViewRows, std::max(kMinRows, book_->lastRow() + kRowMargin));
     if (wantRows > rows_) {
         beginInsertRows({}, rows_, wantRows - 1);
         rows_ = wantRows;
@@ -70,7 +70,7 @@ void WorksheetModel::ensureMargins() {
 }
 
 void WorksheetModel::growRows(int count) {
-    int want = std::min(kMaxRows, rows_ + std::max(count, 0));
+    int want = std::min(kMaxViewRows, rows_ + std::max(count, 0));
     if (want > rows_) {
         beginInsertRows({}, rows_, want - 1);
         rows_ = want;
@@ -100,6 +100,10 @@ void WorksheetModel::insertSheetRows(int row, int count) {
     Sheet& sheet = book_->sheet();
     sheet.insertRows(row, count);
     formatsOf(sheet).insertRows(row, count);
+    if (rows_ + count > kMaxViewRows) {
+        reload();
+        return;
+    }
     if (row - 1 <= rows_) {
         beginInsertRows({}, row - 1, row + count - 2);
         rows_ += count;

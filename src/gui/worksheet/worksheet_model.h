@@ -27,6 +27,10 @@ class WorksheetModel : public QAbstractTableModel {
   public:
     explicit WorksheetModel(Workbook* book, QObject* parent = nullptr);
 
+    // Views measure their rows in int pixels, so the grid shows at most this
+    // many rows; a sheet may hold more, and analyses still read them.
+    static constexpr int kMaxViewRows = 40'000'000;
+
     Workbook& book() { return *book_; }
     const Workbook& book() const { return *book_; }
 

@@ -69,7 +69,9 @@ TWorkSheet::TWorkSheet(WorksheetDoc& doc, QWidget* parent) : QWidget(parent), do
     connect(F1Book611, &WorksheetGrid::redoRequested, this, &TWorkSheet::redo);
     connect(F1Book611->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TWorkSheet::selectionChanged);
-    connect(undoStack_, &QUndoStack::indexChanged, this, &TWorkSheet::modified);
+    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+        if (!clearingHistory_) emit modified();
+    });
     connect(model_, &WorksheetModel::sheetShown, this, [this] {
         rebuildTabs();
         if (!F1Book611->currentIndex().isValid()) selectRange({1, 1, 1, 1});
@@ -276,7 +278,10 @@ void TWorkSheet::rebuildTabs() {
 }
 
 void TWorkSheet::reloadFromDocument() {
+    // Forgetting the history is no edit.
+    clearingHistory_ = true;
     undoStack_->clear();
+    clearingHistory_ = false;
     model_->resetDocument();
     setWindowTitle(QString::fromStdString(doc_.caption));
     rebuildTabs();

@@ -150,6 +150,7 @@ class TWorkSheet : public QWidget {
     QMenu* deleteMenu_;
     FindReplaceDialog* findDialog_ = nullptr;
     bool syncingTabs_ = false;
+    bool clearingHistory_ = false;
 
     QAction* copyAction_;
     QAction* cutAction_;

@@ -140,6 +140,12 @@ void WorksheetWindowTest::undoAndRedoRestoreACellExactly() {
     f.sheet().setTextRC(2, 1, "5");
     f.type(2, 1, "5");
     QCOMPARE(f.sheet().typeRC(2, 1), int(kNumber));
+
+    // A file read into the document drops the history without counting as an edit.
+    int edits = modified.count();
+    f.window->reloadFromDocument();
+    QCOMPARE(f.window->undoStack()->count(), 0);
+    QCOMPARE(modified.count(), edits);
 }
 
 void WorksheetWindowTest::undoAndRedoOfRowInsertion() {
