@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/worksheet/workbench.h"
+#include "gui/message_box.h"
 #include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/clipboard_text.h"
 #include "gui/worksheet/find_replace_dialog.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -300,7 +300,7 @@ void TWorkSheet::refresh() {
 // ---- Edits ----
 
 void TWorkSheet::showMessage(const QString& text) {
-    QMessageBox::information(this, "Tallyra", text);
+    showTallyraMessage(this, text);
 }
 
 bool TWorkSheet::pushCommand(QUndoCommand* command) {

@@ -1,4 +1,6 @@
 #include "core/worksheet/workbench.h"
+#include "gui/message_box.h"
+#include "gui/worksheet/find_replace_dialog.h"
 #include "gui/worksheet/worksheet_grid.h"
 #include "gui/worksheet/worksheet_model.h"
 #include "gui/worksheet/worksheet_window.h"
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -431,6 +434,26 @@ void WorksheetWindowTest::findAndReplaceAll() {
     QCOMPARE(f.window->replaceAll({"a", false, false}, "o"), 1);
     QCOMPARE(QString::fromStdString(f.sheet().textRC(6, 2)), QString("oLPHo"));
     QCOMPARE(QString::fromStdString(f.sheet().textRC(1, 1)), QString("Alpha"));
+
+    // The same through the dialog, which reports in message boxes.
+    ScopedMessageRecorder messages;
+    f.window->selectRange({1, 1, 1, 1});
+    f.window->replace();
+    auto* dialog = f.window->findChild<FindReplaceDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString("Replace"));
+    dialog->findChild<QLineEdit*>("what")->setText(",");
+    dialog->findChild<QLineEdit*>("with")->setText(".");
+    auto button = [&](const QString& text) {
+        for (auto* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    button("Replace &All")->click();
+    QCOMPARE(f.sheet().numberRC(4, 2), 3.5);
+    dialog->findChild<QLineEdit*>("what")->setText("gamma");
+    button("&Find Next")->click();
+    QCOMPARE(messages.texts, (QStringList{"2 cell(s) changed.", "No cell matches \"gamma\"."}));
 }
 
 void WorksheetWindowTest::sheetTabsAppearWithSeveralSheets() {
