@@ -1,0 +1,19 @@
+// The one list of analysis dialogs. Each analysis family adds its dialogs
+// here, once; the main window's menus and the samples find them by name.
+
+#include "gui/app/dialog_table.h"
+
+#include "gui/dialogs/dialog_registry.h"
+#include "gui/stats/descriptive/basic_stat_dialogs.h"
+
+namespace tallyra {
+
+void registerAnalysisDialogs(DialogRegistry& registry) {
+    registry.add("TBasicStat", [](QWidget* p) { return new TBasicStat(p); });
+    registry.add("TCorFrm",
+                 [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Correlation, p); });
+    registry.add("TCovFrm",
+                 [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Covariance, p); });
+}
+
+} // namespace tallyra

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/worksheet/workbench.h"
+#include "gui/workspace.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace tallyra {
+
+class DialogRegistry;
+class GuiAnalysisContext;
+class TSession;
+class TWorkSheet;
+
+// The main window: the multiple-document frame that owns the worksheets,
+// the session and the analysis dialogs, with the menu bar, tool bar and
+// status bar. Every menu command goes through one dispatch table of named
+// actions (see menu_table.h); analysis commands open their dialogs through
+// the DialogRegistry.
+class TMainForm : public QMainWindow, public Workspace, private WorkbenchListener {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The start-up of the first show: the primary worksheet and the session
+    // windows, tiled horizontally, then the command-line path if any (all
+    // arguments joined by single spaces).
+    void startUp(const QString& commandLinePath = QString());
+
+    Workbench& workbench() { return *workbench_; }
+    TSession* session() const { return session_; }
+    DialogRegistry& dialogs() const { return *dialogs_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    // The action of a command of the dispatch table, or null.
+    QAction* action(const QString& command) const;
+    // The worksheet window of a document.
+    TWorkSheet* worksheetWindow(const WorksheetDoc* doc) const;
+    TWorkSheet* activeWorksheetWindow() const;
+    // Puts a child window (a chart) into the MDI area and shows it.
+    QMdiSubWindow* addChildWindow(QWidget* content, const QString& caption);
+    // The menu of the menu bar with the given caption ("&File").
+    QMenu* menu(const QString& caption) const;
+
+    // Workspace
+    Workbook* activeWorkbook() override;
+    Workbook* primaryWorkbook() override;
+    AnalysisContext& analysisContext() override;
+    void workbookChanged(Workbook& book) override;
+
+    // File commands. Errors are shown in message boxes.
+    void newWorksheet();
+    void openWorksheetFile(const QString& path, bool fromRecentList = false);
+    void saveCurrentWorksheet();
+    // Save As with a typed name and the chosen filter (0 .xls, 1 .txt, 2 .htm).
+    void saveCurrentWorksheetAs(const QString& typed, int filterIndex);
+    void closeActiveWorksheet();
+    // The help pages: context 0 contents, 1002 tutorials, 1001 feedback.
+    void showHelp(int context);
+    void openSample(const QString& sampleCommand);
+
+    // Where the program's help pages and example workbooks live (beside the
+    // program unless set, e.g. by tests).
+    static QString programFolder();
+    static void setProgramFolder(const QString& folder);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // WorkbenchListener
+    void worksheetCreated(WorksheetDoc& doc) override;
+    void worksheetLoaded(WorksheetDoc& doc) override;
+    void worksheetClosing(WorksheetDoc& doc) override;
+    void activeWorksheetChanged(WorksheetDoc* doc) override;
+
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void defineCommand(const QString& command, std::function<void()> handler);
+    void runOnFocusedText(const char* member);
+    void rebuildRecentFiles();
+    void updateSaveAction();
+    void updateManipEnabling();
+    void updateLastDialogEnabling();
+    void updateUndoRedoActions();
+    void tile(Qt::Orientation orientation);
+    void arrangeIcons();
+    void showMessage(const QString& text);
+
+    std::unique_ptr<Workbench> workbench_;
+    std::unique_ptr<DialogRegistry> dialogs_;
+    std::unique_ptr<GuiAnalysisContext> context_;
+    QMdiArea* mdi_;
+    TSession* session_ = nullptr;
+    QMdiSubWindow* sessionWindow_ = nullptr;
+    std::map<const WorksheetDoc*, QMdiSubWindow*> worksheetWindows_;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    QMenu* recentMenu_ = nullptr;
+    bool started_ = false;
+};
+
+} // namespace tallyra

@@ -1,0 +1,189 @@
+#include "core/worksheet/workbench.h"
+#include "gui/app/main_form.h"
+#include "gui/dialogs/analysis_dialog.h"
+#include "gui/dialogs/dialog_registry.h"
+#include "gui/message_box.h"
+#include "gui/session/session.h"
+#include "gui/stats/descriptive/basic_stat_dialogs.h"
+#include "gui/worksheet/worksheet_window.h"
+#include "support/temp_dir.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tallyra;
+
+namespace {
+
+QStringList captions(const TMainForm& form) {
+    QStringList out;
+    for (QMdiSubWindow* w : form.mdiArea()->subWindowList())
+        out << w->windowTitle();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir = std::make_unique<test::TempDir>();
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 700);
+        form->show();
+    }
+    void cleanup() {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dir.reset();
+    }
+
+    void startUpState() {
+        form->startUp();
+        QCOMPARE(form->windowTitle(), QString("Tallyra v2.0.4 Build 0627"));
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+        QString text = form->session()->richEdit()->toPlainText();
+        QVERIFY(text.contains("Welcome to Tallyra,press F1 for help."));
+        QVERIFY(!form->action("file.saveAction")->isEnabled());
+        QVERIFY(!form->action("edit.lastDialog")->isEnabled());
+        // Analyses that exist are enabled, the others present and disabled.
+        QVERIFY(form->action("TBasicStat")->isEnabled());
+        QVERIFY(!form->action("TXbar")->isEnabled());
+        QVERIFY(form->menu("&Stat"));
+        QVERIFY(form->menu("Sam&ple"));
+    }
+
+    void openFileRulesAndCaptions() {
+        form->startUp();
+        auto a = dir->write("a.txt", "X\n1\n");
+        auto b = dir->write("b.txt", "Y\n2\n");
+        form->openWorksheetFile(QString::fromStdString(a.string()));
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+        QCOMPARE(form->activeWorkbook()->textRC(1, 1), std::string("X"));
+        QVERIFY(form->action("file.saveAction")->isEnabled());
+        form->openWorksheetFile(QString::fromStdString(b.string()));
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***", "WorkSheet2***"}));
+        QCOMPARE(form->activeWorkbook()->textRC(1, 1), std::string("Y"));
+        QCOMPARE(form->primaryWorkbook()->textRC(1, 1), std::string("X"));
+    }
+
+    void unreadableFileShowsAMessageAndChangesNothing() {
+        form->startUp();
+        ScopedMessageRecorder messages;
+        form->openWorksheetFile(QString::fromStdString(dir->file("none.txt").string()));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts[0].contains("none.txt"));
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+    }
+
+    void recentFilesNewestFirstCutAtFour() {
+        form->startUp();
+        for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "3.txt"})
+            form->openWorksheetFile(QString::fromStdString(dir->write(name, "X\n1\n").string()));
+        QMenu* file = form->menu("&File");
+        emit file->aboutToShow();
+        QMenu* recent = nullptr;
+        for (QAction* a : file->actions())
+            if (a->menu() && a->text() == "Recent Files")
+                recent = a->menu();
+        QVERIFY(recent);
+        QStringList entries;
+        for (QAction* a : recent->actions())
+            entries << a->text();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries[0], "&1 " + QString::fromStdString(dir->file("3.txt").string()));
+        QCOMPARE(entries[1], "&2 " + QString::fromStdString(dir->file("5.txt").string()));
+        QCOMPARE(entries[3], "&4 " + QString::fromStdString(dir->file("2.txt").string()));
+    }
+
+    void closingWorksheets() {
+        form->startUp();
+        form->newWorksheet();
+        form->newWorksheet();
+        QCOMPARE(captions(*form),
+                 QStringList({"Session", "WorkSheet1***", "WorkSheet2***", "WorkSheet3***"}));
+        // Closing the primary hands its role to the worksheet that becomes active.
+        WorksheetDoc* primary = form->workbench().workSheet();
+        form->workbench().activate(*primary);
+        form->closeActiveWorksheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(form->workbench().workSheet(), form->workbench().activeWorkSheet());
+        QCOMPARE(QString::fromStdString(form->workbench().workSheet()->caption),
+                 QString("WorkSheet3***"));
+        form->closeActiveWorksheet();
+        form->closeActiveWorksheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+        // The window's own close button goes the same way.
+        form->newWorksheet();
+        QMdiSubWindow* second = form->mdiArea()->activeSubWindow();
+        QCOMPARE(second->windowTitle(), QString("WorkSheet2***"));
+        second->close();
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+        // The session only minimises.
+        for (QMdiSubWindow* w : form->mdiArea()->subWindowList())
+            if (w->windowTitle() == "Session")
+                w->close();
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+    }
+
+    void commandLinePathWithSpaces() {
+        std::filesystem::create_directories(dir->file("My Data"));
+        auto path = dir->write("My Data/acid.txt", "Acid\n1.5\n");
+        form->startUp(QString::fromStdString(path.string()));
+        QCOMPARE(form->primaryWorkbook()->textRC(1, 1), std::string("Acid"));
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***"}));
+    }
+
+    void analysisFromTheMenuReportsToTheSessionAndEditLastDialog() {
+        auto path = dir->write("d.txt", "Weight\n1\n2\n3\n4\n");
+        form->startUp(QString::fromStdString(path.string()));
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TBasicStat*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->Memo1->setPlainText("C1:Weight");
+            d->Button3->click();
+        });
+        form->action("TBasicStat")->trigger();
+        QString text = form->session()->richEdit()->toPlainText();
+        QVERIFY(text.contains("Weight\t4.00000\t2.50000"));
+        QVERIFY(form->action("edit.lastDialog")->isEnabled());
+
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TBasicStat*>(QApplication::activeModalWidget());
+            QCOMPARE(d->Memo1->toPlainText(), QString("C1:Weight"));
+            d->Button4->click(); // Cancel discards it
+        });
+        form->action("edit.lastDialog")->trigger();
+        QVERIFY(!form->action("edit.lastDialog")->isEnabled());
+    }
+
+    void helpAndSamplesReportMissingFiles() {
+        TMainForm::setProgramFolder(QString::fromStdString(dir->file("nowhere").string()));
+        form->startUp();
+        ScopedMessageRecorder messages;
+        form->action("help.contents")->trigger();
+        form->action("TBasicStatSmp")->trigger();
+        QCOMPARE(messages.texts, QStringList({"Help file error or not exists.",
+                                              "Sample file error or not exists."}));
+        QVERIFY(!form->action("edit.lastDialog")->isEnabled());
+        TMainForm::setProgramFolder(QString());
+    }
+
+private:
+    std::unique_ptr<test::TempDir> dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"
