@@ -89,8 +89,8 @@ BetaPoint betaQuantile(double A, double B, double P, double Q) {
 // Quantile of the standard normal, accurate in both tails.
 double standardNormalQuantile(double p) {
     if (p < 0.5)
-        return -kSqrt2 * boost::math::erfc_inv(2 * p, kPolicy);
-    return kSqrt2 * boost::math::erfc_inv(2 * (1 - p), kPolicy);
+        return -kSqrt2 * boost::math::erfc_inv(2 * p, detail::FastMathPolicy());
+    return kSqrt2 * boost::math::erfc_inv(2 * (1 - p), detail::FastMathPolicy());
 }
 
 } // namespace
@@ -414,8 +414,8 @@ namespace {
 double studentLowerTail(double x, double nu) {
     const double x2 = x * x;
     if (nu > 2 * x2)
-        return detail::upperBeta(0.5, nu / 2, x2 / (nu + x2)) / 2;
-    return detail::lowerBeta(nu / 2, 0.5, nu / (nu + x2)) / 2;
+        return detail::upperBeta(0.5, nu / 2, x2 / (nu + x2), detail::FastMathPolicy()) / 2;
+    return detail::lowerBeta(nu / 2, 0.5, nu / (nu + x2), detail::FastMathPolicy()) / 2;
 }
 } // namespace
 

@@ -21,6 +21,11 @@ using MathPolicy = boost::math::policies::policy<
     boost::math::policies::rounding_error<boost::math::policies::ignore_error>,
     boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>>;
 
+// The same in double throughout: about five times faster, for the hot paths
+// whose accuracy has been measured to stay within the target this way.
+using FastMathPolicy = boost::math::policies::normalise<
+    MathPolicy, boost::math::policies::promote_double<false>>::type;
+
 } // namespace tallyra::detail
 
 #include <boost/math/special_functions/beta.hpp>
@@ -32,24 +37,24 @@ namespace tallyra::detail {
 // tail is at most 1/2. Boost returns exactly 1 for some large tails whose
 // complement is tiny (ibetac(0.5, 0.5, 2.5e-24) gives 1 instead of
 // 1 - 1e-12); 1 - (small tail) is exact to an ulp.
-template <class T>
-T lowerBeta(T a, T b, T x) {
+template <class T, class Policy = MathPolicy>
+T lowerBeta(T a, T b, T x, Policy policy = Policy()) {
     if (x > a / (a + b)) {
-        const T upper = boost::math::ibetac(a, b, x, MathPolicy());
+        const T upper = boost::math::ibetac(a, b, x, policy);
         if (upper <= 0.5)
             return 1 - upper;
     }
-    return boost::math::ibeta(a, b, x, MathPolicy());
+    return boost::math::ibeta(a, b, x, policy);
 }
 
-template <class T>
-T upperBeta(T a, T b, T x) {
+template <class T, class Policy = MathPolicy>
+T upperBeta(T a, T b, T x, Policy policy = Policy()) {
     if (x < a / (a + b)) {
-        const T lower = boost::math::ibeta(a, b, x, MathPolicy());
+        const T lower = boost::math::ibeta(a, b, x, policy);
         if (lower <= 0.5)
             return 1 - lower;
     }
-    return boost::math::ibetac(a, b, x, MathPolicy());
+    return boost::math::ibetac(a, b, x, policy);
 }
 
 // The same for P(a, x) and Q(a, x).

@@ -153,6 +153,14 @@ TEST(DistributionAccuracy, Normal) {
             [=](double x) { return NormalCDFC(x, mu, sigma); },
             [=](double p) { return NormalCDFInv(p, mu, sigma); }, args({mu, sigma}));
     }
+    // The quantile deep into both tails.
+    const bm::normal_distribution<Real> standard(0, 1);
+    for (double e = 1; e <= 300; e += 7) {
+        const double p = std::pow(10.0, -e);
+        worst.add("NormalCDFInv", quantileError(standard, NormalCDFInv(p, 0, 1), p), args({p}));
+        const double q = 1 - std::pow(10.0, -std::min(e, 15.0));
+        worst.add("NormalCDFInv", quantileError(standard, NormalCDFInv(q, 0, 1), q), args({q}));
+    }
     worst.check("Normal");
 }
 
@@ -165,6 +173,16 @@ TEST(DistributionAccuracy, Student) {
             [=](double x) { return StudentCDF(x, nu); },
             [=](double x) { return StudentCDFC(x, nu); },
             [=](double p) { return StudentCDFInv(p, nu); }, args({nu}));
+        // Typical t statistics besides the quantile points.
+        for (double t : {0.05, 0.5, 0.9, 1.2, 2.5, 4.0, 12.0, 40.0, 300.0, 1e4}) {
+            for (double x : {-t, t}) {
+                worst.add("StudentCDF", relativeError(StudentCDF(x, nu), cdf(ref, Real(x))),
+                          args({x, nu}));
+                worst.add("StudentCDFC",
+                          relativeError(StudentCDFC(x, nu), cdf(complement(ref, Real(x)))),
+                          args({x, nu}));
+            }
+        }
     }
     worst.check("Student");
 }
