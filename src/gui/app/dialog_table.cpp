@@ -6,6 +6,8 @@
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 
+#include <QPlainTextEdit>
+
 namespace tallyra {
 
 void registerAnalysisDialogs(DialogRegistry& registry) {
@@ -14,6 +16,13 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Correlation, p); });
     registry.add("TCovFrm",
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Covariance, p); });
+
+    // The preset dialogs of the Sample menu.
+    registry.add("TBasicStatSmp", [](QWidget* p) {
+        auto* dialog = new TBasicStat(p);
+        dialog->Memo1->setPlainText("C1:Acid1\nC2:Acid2\nC3:Acid3");
+        return dialog;
+    });
 }
 
 } // namespace tallyra

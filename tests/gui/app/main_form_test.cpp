@@ -8,6 +8,7 @@
 #include "gui/worksheet/worksheet_window.h"
 #include "support/temp_dir.h"
 
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -178,6 +179,21 @@ private slots:
                                               "Sample file error or not exists."}));
         QVERIFY(!form->action("edit.lastDialog")->isEnabled());
         TMainForm::setProgramFolder(QString());
+    }
+
+    void sampleOpensItsWorkbookAndPresetDialog() {
+        TMainForm::setProgramFolder(TALLYRA_APP_DIR);
+        form->startUp();
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TBasicStat*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QCOMPARE(d->ListBox1->item(0)->text(), QString("C1:Acid1"));
+            d->Button3->click();
+        });
+        form->action("TBasicStatSmp")->trigger();
+        TMainForm::setProgramFolder(QString());
+        QVERIFY(form->session()->richEdit()->toPlainText().contains("Acid3\t30.00000\t"));
+        QCOMPARE(form->dialogs().lastDialog(), QString("TBasicStatSmp"));
     }
 
 private:
