@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace tallyra {
 
@@ -155,6 +156,8 @@ class BiffScanner {
         unsigned kind; // 0 worksheet, 2 chart, 1 and 6 macro sheets
     };
 
+    // Reads the workbook globals and checks the records that FreeXL reads
+    // without checking them itself (it crashes on damaged ones).
     explicit BiffScanner(std::string stream) : s_(std::move(stream)) {
         std::size_t pos = 0;
         std::uint16_t type, length;
@@ -162,13 +165,25 @@ class BiffScanner {
         if (!next(pos, type, length, d) || type != 0x0809 || length < 4)
             throw Error("it does not start with a workbook record");
         biff8_ = get16(d) == 0x0600;
+        checkRecords();
         while (next(pos, type, length, d) && type != 0x000A) {
-            if (type == 0x0085 && length >= 6)
+            if (type == 0x002F) {
+                throw Error("the workbook is password-protected");
+            } else if (type == 0x0085) {
+                std::size_t nameBytes = length < 7 ? 0
+                                        : biff8_
+                                            ? 2 + std::size_t{static_cast<unsigned char>(d[6])} *
+                                                      ((length > 7 && (d[7] & 1)) ? 2 : 1)
+                                            : 1 + std::size_t{static_cast<unsigned char>(d[6])};
+                if (length < 8 || 6 + nameBytes > length) throw Error("a sheet name is damaged");
                 sheets_.push_back({get32(d), static_cast<unsigned char>(d[5])});
-            else if (type == 0x0022 && length >= 2)
+            } else if (type == 0x0022 && length >= 2) {
                 date1904_ = get16(d) == 1;
-            else if (type == 0x0042 && length >= 2)
+            } else if (type == 0x0042 && length >= 2) {
                 codepage_ = get16(d);
+            } else if (type == 0x00FC) {
+                checkSharedStrings(pos - 4 - length);
+            }
         }
     }
 
@@ -309,6 +324,100 @@ class BiffScanner {
             }
         }
         return utf16ToUtf8(text);
+    }
+
+    // FreeXL reads records one after the other into a fixed buffer and
+    // allocates a sheet's cells at each DIMENSIONS record: overlong records,
+    // a record cut off by the end of the stream and a repeated or short
+    // DIMENSIONS record corrupt its memory.
+    void checkRecords() const {
+        std::size_t pos = 0;
+        int dimensions = 0;
+        while (pos + 4 <= s_.size()) {
+            std::uint16_t type = get16(&s_[pos]), length = get16(&s_[pos + 2]);
+            if (length > 8224) throw Error("a record is longer than the format allows");
+            if (pos + 4 + length > s_.size()) throw Error("the workbook is incomplete");
+            const char* d = &s_[pos + 4];
+            if (type == 0x0809) {
+                dimensions = 0;
+            } else if (type == 0x0200) {
+                bool valid = biff8_ ? length >= 14 && get32(d + 4) <= 65536 && get16(d + 10) <= 256
+                                    : length >= 10 && get16(d + 6) <= 256;
+                if (++dimensions > 1 || !valid) throw Error("the size of a sheet is damaged");
+            }
+            pos += 4 + static_cast<std::size_t>(length);
+        }
+    }
+
+    // Walks the shared string table (SST and its CONTINUE records) as FreeXL
+    // will, so that no count or length in it reaches past its records.
+    void checkSharedStrings(std::size_t pos) {
+        std::vector<std::string_view> parts;
+        std::uint16_t type = 0, length = 0;
+        const char* d = nullptr;
+        next(pos, type, length, d); // the caller has read this record already
+        parts.emplace_back(d, length);
+        std::size_t after = pos;
+        while (next(after, type, length, d) && type == 0x003C) {
+            parts.emplace_back(d, length);
+            pos = after;
+        }
+        if (parts[0].size() < 8) throw Error("its string table is damaged");
+        std::uint32_t count = get32(parts[0].data() + 4);
+        std::size_t part = 0, at = 8;
+        auto damaged = [] { throw Error("its string table is damaged"); };
+        // Skips `bytes` raw bytes that may run on into the next records.
+        auto skip = [&](std::size_t bytes) {
+            while (bytes > 0) {
+                if (at == parts[part].size()) {
+                    if (++part == parts.size()) damaged();
+                    at = 0;
+                }
+                std::size_t n = std::min(bytes, parts[part].size() - at);
+                at += n;
+                bytes -= n;
+            }
+        };
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (at == parts[part].size()) {
+                if (++part == parts.size()) damaged();
+                at = 0;
+            }
+            std::string_view p = parts[part];
+            if (at + 3 > p.size()) damaged();
+            std::size_t chars = get16(p.data() + at);
+            unsigned flags = static_cast<unsigned char>(p[at + 2]);
+            at += 3;
+            std::size_t runs = 0, extra = 0;
+            if (flags & 8) {
+                if (at + 2 > p.size()) damaged();
+                runs = get16(p.data() + at);
+                at += 2;
+            }
+            if (flags & 4) {
+                if (at + 4 > p.size()) damaged();
+                extra = get32(p.data() + at);
+                at += 4;
+            }
+            std::size_t width = (flags & 1) ? 2 : 1, records = 1;
+            while (chars > 0) {
+                if (at == parts[part].size()) {
+                    // A continued string repeats its width flag.
+                    if (++part == parts.size() || parts[part].empty()) damaged();
+                    width = (parts[part][0] & 1) ? 2 : 1;
+                    at = 1;
+                    ++records;
+                }
+                std::size_t n = std::min(chars, (parts[part].size() - at) / width);
+                if (n == 0) damaged();
+                chars -= n;
+                at += n * width;
+            }
+            if (records > 2)
+                throw Error("it holds a text too long for this reader (over 8,000 characters)");
+            skip(4 * runs);
+            skip(extra);
+        }
     }
 
     std::string s_;
@@ -465,17 +574,57 @@ void applyScannedCell(std::vector<Sheet::ColumnData>& columns, const ScannedCell
     }
 }
 
+// A copy of the workbook stream in a fresh container of our own, for FreeXL:
+// its container code trusts directory entries and overruns its buffers on
+// damaged ones, so it only ever sees a container we have checked and written.
+class CleanCopy {
+  public:
+    CleanCopy(std::string_view streamName, const std::string& stream) {
+        std::random_device entropy;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tallyra-" + std::to_string(entropy()) + std::to_string(entropy()) + ".xls");
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        std::string_view parts[] = {stream};
+        writeCompoundFile(out, streamName, parts);
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+            throw Error("no temporary copy can be written to " + path_.parent_path().string());
+        }
+    }
+    ~CleanCopy() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    CleanCopy(const CleanCopy&) = delete;
+    CleanCopy& operator=(const CleanCopy&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 Workbook readWorkbook(const std::filesystem::path& path) {
-    FreexlFile file(path);
+    std::string bytes = readFileBytes(path);
+    std::string_view streamName = "Workbook";
+    auto stream = readCompoundFileStream(bytes, {streamName});
+    if (!stream) {
+        streamName = "Book"; // Excel 5.0 and 95
+        stream = readCompoundFileStream(bytes, {streamName});
+    }
+    if (!stream) throw Error("the file holds no workbook");
+    bytes = std::string();
+
+    CleanCopy copy(streamName, *stream);
+    BiffScanner scanner(std::move(*stream));
+    FreexlFile file(copy.path());
     if (file.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
         throw Error("the workbook is password-protected");
     unsigned version = file.info(FREEXL_BIFF_VERSION);
     if (version != FREEXL_BIFF_VER_5 && version != FREEXL_BIFF_VER_8)
         throw Error("only Excel 5.0 to 2003 workbooks can be read");
-
-    auto stream = readCompoundFileStream(readFileBytes(path), {"Workbook", "Book"});
-    if (!stream) throw Error("the file holds no workbook");
-    BiffScanner scanner(std::move(*stream));
 
     // FreeXL may count every sheet or only the worksheets; charts and macro
     // sheets hold no cells and are left out either way.

@@ -444,6 +444,19 @@ TEST(ExcelWorksheet, UnreadableFilesGiveAnErrorNamingTheFile) {
         {"header-only.xls", good.substr(0, 512)},
         {"locked.xls", compoundFile("Workbook", filePass)},
         {"no-workbook.xls", compoundFile("Other", filePass)},
+        // Damage FreeXL does not notice and corrupts its memory on.
+        {"string-flags.xls",
+         compoundFile("Workbook",
+                      workbookStream(true,
+                                     rec(0x00FC, le32(1) + le32(1) + le16(3) + "\xFF" + "abc"), "S",
+                                     ""))},
+        {"two-sizes.xls",
+         compoundFile("Workbook", workbookStream(true, "", "S",
+                                                 rec(0x0200, le32(0) + le32(60000) + le16(0) +
+                                                                 le16(200) + le16(0))))},
+        {"long-record.xls",
+         compoundFile("Workbook",
+                      workbookStream(true, "", "S", rec(0x0207, std::string(9000, 'x'))))},
     };
     for (std::size_t cut = 600; cut < good.size(); cut += 1531)
         files.emplace_back("cut" + std::to_string(cut) + ".xls", good.substr(0, cut));
