@@ -178,7 +178,8 @@ void NormalCDFC(std::span<const double> values, double mu, double sigma, std::ve
     fillColumn(values, out, [=](double v) { return NormalCDFC(v, mu, sigma); });
 }
 
-void NormalCDFInv(std::span<const double> values, double mu, double sigma, std::vector<double>& out) {
+void NormalCDFInv(std::span<const double> values, double mu, double sigma,
+                  std::vector<double>& out) {
     fillColumn(values, out, [=](double v) { return NormalCDFInv(v, mu, sigma); });
 }
 

@@ -25,7 +25,9 @@ constexpr double kSqrt2 = boost::math::constants::root_two<double>();
 const detail::MathPolicy kPolicy;
 
 bool anyNaN(double a, double b) { return std::isnan(a) || std::isnan(b); }
-bool anyNaN(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
+bool anyNaN(double a, double b, double c) {
+    return std::isnan(a) || std::isnan(b) || std::isnan(c);
+}
 
 // A beta quantile with its complement, both to full relative precision.
 struct BetaPoint {
@@ -298,7 +300,9 @@ double GammaPDF(double x, double A, double B) {
     // x/B in long double: in the steep tails of large shapes its rounding in
     // double would show.
     const long double u = static_cast<long double>(x) / B;
-    return static_cast<double>(boost::math::gamma_p_derivative(static_cast<long double>(A), u, kPolicy) / B);
+    const long double density =
+        boost::math::gamma_p_derivative(static_cast<long double>(A), u, kPolicy);
+    return static_cast<double>(density / B);
 }
 
 double GammaCDF(double x, double A, double B) {

@@ -136,8 +136,8 @@ void checkContinuous(Worst& worst, const std::string& name, const Dist& ref,
         if (!std::isfinite(x) || x == 0)
             continue;
         const std::string where = args({x}) + params;
-        worst.add(name + "PDF", relativeError(pdfFn(x), reference([&] { return pdf(ref, Real(x)); })),
-                  where);
+        const Real density = reference([&] { return pdf(ref, Real(x)); });
+        worst.add(name + "PDF", relativeError(pdfFn(x), density), where);
         worst.add(name + "CDF", relativeError(cdfFn(x), cdf(ref, Real(x))), where);
         worst.add(name + "CDFC", relativeError(cdfcFn(x), cdf(complement(ref, Real(x)))), where);
     }
@@ -275,7 +275,9 @@ struct WeibullRef {
 Real pdf(const WeibullRef& w, const Real& x) {
     return w.a * w.b * pow(x, w.b - 1) * exp(-w.a * pow(x, w.b));
 }
-Real cdf(const WeibullRef& w, const Real& x) { return -boost::multiprecision::expm1(-w.a * pow(x, w.b)); }
+Real cdf(const WeibullRef& w, const Real& x) {
+    return -boost::multiprecision::expm1(-w.a * pow(x, w.b));
+}
 Real cdf(const bm::complemented2_type<WeibullRef, Real>& c) {
     return exp(-c.dist.a * pow(c.param, c.dist.b));
 }

@@ -176,13 +176,20 @@ TEST(DistributionFunctions, DomainsBoundariesAndSpecialValues) {
 
 TEST(DistributionFunctions, NaNArgumentsGiveNaN) {
     const std::vector<std::function<double(double)>> fns = {
-        [](double v) { return BetaCDFInv(v, 2, 3); },   [](double v) { return BetaPDF(0.5, v, 3); },
-        [](double v) { return BinomCDF(v, 10, 0.5); },  [](double v) { return BinomCDFInv(0.5, 10, v); },
-        [](double v) { return ChiSquareCDF(1, v); },    [](double v) { return ExpCDF(v, 1); },
-        [](double v) { return FCDFInv(v, 2, 3); },      [](double v) { return GammaCDFInv(0.5, v, 1); },
-        [](double v) { return GeometricPDF(v, 0.5); },  [](double v) { return NormalCDF(v, 0, 1); },
-        [](double v) { return PoissonCDFInv(v, 3); },   [](double v) { return StudentCDF(v, 3); },
-        [](double v) { return StudentCDFInv(0.5, v); }, [](double v) { return WeibullCDF(v, 1, 1); },
+        [](double v) { return BetaCDFInv(v, 2, 3); },
+        [](double v) { return BetaPDF(0.5, v, 3); },
+        [](double v) { return BinomCDF(v, 10, 0.5); },
+        [](double v) { return BinomCDFInv(0.5, 10, v); },
+        [](double v) { return ChiSquareCDF(1, v); },
+        [](double v) { return ExpCDF(v, 1); },
+        [](double v) { return FCDFInv(v, 2, 3); },
+        [](double v) { return GammaCDFInv(0.5, v, 1); },
+        [](double v) { return GeometricPDF(v, 0.5); },
+        [](double v) { return NormalCDF(v, 0, 1); },
+        [](double v) { return PoissonCDFInv(v, 3); },
+        [](double v) { return StudentCDF(v, 3); },
+        [](double v) { return StudentCDFInv(0.5, v); },
+        [](double v) { return WeibullCDF(v, 1, 1); },
     };
     for (std::size_t i = 0; i < fns.size(); ++i)
         EXPECT_TRUE(std::isnan(fns[i](kNaN))) << "function " << i;
@@ -212,7 +219,8 @@ TEST(DistributionFunctions, QuantilesInvertTheirDistributionFunctions) {
          [](double x) { return GammaCDF(x, 1e4, 0.5); }},
         {"ChiSquare(1e6)", [](double p) { return ChiSquareCDFInv(p, 1e6); },
          [](double x) { return ChiSquareCDF(x, 1e6); }},
-        {"F(1, 1)", [](double p) { return FCDFInv(p, 1, 1); }, [](double x) { return FCDF(x, 1, 1); }},
+        {"F(1, 1)", [](double p) { return FCDFInv(p, 1, 1); },
+         [](double x) { return FCDF(x, 1, 1); }},
         {"F(1e6, 3)", [](double p) { return FCDFInv(p, 1e6, 3); },
          [](double x) { return FCDF(x, 1e6, 3); }},
         {"Student(1.5)", [](double p) { return StudentCDFInv(p, 1.5); },

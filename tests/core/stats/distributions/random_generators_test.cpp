@@ -205,7 +205,8 @@ TEST(RandomGenerators, ShapesBelowOneGiveNoNaN) {
     const auto b = RandomBeta(kDraws, 0.01, 0.01, source);
     EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](double v) { return v >= 0 && v <= 1; }));
     const auto g = RandomGamma(kDraws, 0.01, 1, source);
-    EXPECT_TRUE(std::all_of(g.begin(), g.end(), [](double v) { return v >= 0 && std::isfinite(v); }));
+    EXPECT_TRUE(
+        std::all_of(g.begin(), g.end(), [](double v) { return v >= 0 && std::isfinite(v); }));
 }
 
 TEST(RandomGenerators, InvalidParametersThrowTheirMessages) {
