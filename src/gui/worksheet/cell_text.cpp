@@ -3,6 +3,8 @@
 #include "core/worksheet/number_text.h"
 #include "core/worksheet/sheet.h"
 
+#include <QFontMetrics>
+
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +19,17 @@ QString gridNumberText(double value) {
         if (result.ec == std::errc()) return QString::fromLatin1(buffer, result.ptr - buffer);
     }
     return QString::fromStdString(shortestNumberText(value));
+}
+
+QString fitNumberText(double value, const QFontMetrics& metrics, int width) {
+    QString text = gridNumberText(value);
+    if (metrics.horizontalAdvance(text) <= width || !std::isfinite(value)) return text;
+    for (int digits = 15; digits >= 1; --digits) {
+        QString rounded = QString::number(value, 'g', digits);
+        if (metrics.horizontalAdvance(rounded) <= width) return rounded;
+    }
+    int hashes = std::max(1, width / std::max(1, metrics.horizontalAdvance(QChar('#'))));
+    return QString(hashes, QChar('#'));
 }
 
 QString gridCellText(const Sheet& sheet, int row, int col) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFontMetrics;
+
 namespace tallyra {
 
 class Sheet;
@@ -11,6 +13,11 @@ class Sheet;
 // ("1000000", "0.00012") and with an exponent outside that ("1e+20",
 // "1e-07"); NaN and infinities as "NAN", "INF", "-INF".
 QString gridNumberText(double value);
+
+// A number in general format squeezed into `width` pixels, as spreadsheets
+// do: the full text when it fits, else rounded to fewer significant digits,
+// else "#" marks across the width.
+QString fitNumberText(double value, const QFontMetrics& metrics, int width);
 
 // A cell's text in the grid: numbers by gridNumberText, everything else by
 // the sheet's own text; empty for an empty cell.

@@ -1,9 +1,34 @@
 #include "gui/worksheet/worksheet_grid.h"
 
+#include "gui/worksheet/cell_text.h"
+#include "gui/worksheet/worksheet_model.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 
 namespace tallyra {
+
+namespace {
+
+// Rounds numbers in general format to the width of their column instead of
+// cutting digits off.
+class GridDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QVariant number = index.data(WorksheetModel::GeneralNumberRole);
+        if (!number.isValid()) return;
+        // The item's text margins, as the style draws them.
+        int width = option->rect.width() - 8;
+        option->text = fitNumberText(number.toDouble(), option->fontMetrics, width);
+    }
+};
+
+} // namespace
 
 WorksheetGrid::WorksheetGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -17,6 +42,7 @@ WorksheetGrid::WorksheetGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setDefaultSectionSize(80);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new GridDelegate(this));
 }
 
 void (WorksheetGrid::*WorksheetGrid::signalFor(QKeyEvent* event) const)() {

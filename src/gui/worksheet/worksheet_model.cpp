@@ -205,6 +205,12 @@ QVariant WorksheetModel::cellData(int row, int col, int role) const {
             horizontal = isNumericType(sheet.typeRC(row, col)) ? Qt::AlignRight : Qt::AlignLeft;
         return QVariant::fromValue(horizontal | Qt::AlignVCenter);
     }
+    case GeneralNumberRole: {
+        const CellFormat* format = formatAt(row, col);
+        if (isNumericType(sheet.typeRC(row, col)) && !(format && format->decimals >= 0))
+            return sheet.numberRC(row, col);
+        return {};
+    }
     case Qt::FontRole:
         if (const CellFormat* format = formatAt(row, col); format && format->font)
             return *format->font;

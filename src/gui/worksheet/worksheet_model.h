@@ -27,6 +27,10 @@ class WorksheetModel : public QAbstractTableModel {
   public:
     explicit WorksheetModel(Workbook* book, QObject* parent = nullptr);
 
+    // data() role: the value of a number shown in general format (no fixed
+    // decimals), so that a view can round it to fit its column.
+    static constexpr int GeneralNumberRole = Qt::UserRole + 1;
+
     // Views measure their rows in int pixels, so the grid shows at most this
     // many rows; a sheet may hold more, and analyses still read them.
     static constexpr int kMaxViewRows = 40'000'000;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/worksheet/workbook.h"
+#include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/worksheet_model.h"
 
 #include <QHeaderView>
@@ -17,6 +18,15 @@ namespace tallyra {
 namespace {
 
 constexpr int kPadding = 3;
+
+// The painter works in the view's pixels and is scaled to the printer, so a
+// font must be sized in those pixels, not in points the printer would resolve
+// at its own resolution.
+QFont inViewPixels(QFont font, const QWidget& view) {
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pointSizeF() * view.logicalDpiY() / 72.0)));
+    return font;
+}
 
 void drawCell(QPainter& painter, const QRectF& rect, const QString& text, Qt::Alignment align,
               const QFont& font, bool header) {
@@ -46,7 +56,7 @@ int printWorksheet(QPrinter& printer, const WorksheetModel& model, const QTableV
     const double pageWidth = page.width() / scale;
     const double pageHeight = page.height() / scale;
 
-    const QFont font = view.font();
+    const QFont font = inViewPixels(view.font(), view);
     const double rowHeight =
         std::max(view.verticalHeader()->defaultSectionSize(), QFontMetrics(font).height() + 4);
     const double headerWidth =
@@ -85,10 +95,16 @@ int printWorksheet(QPrinter& printer, const WorksheetModel& model, const QTableV
                 double y = rowHeight;
                 for (int row = top; row <= bottom; ++row, y += rowHeight) {
                     QVariant cellFont = model.cellData(row, col, Qt::FontRole);
-                    drawCell(painter, QRectF(x, y, w, rowHeight),
-                             model.cellData(row, col, Qt::DisplayRole).toString(),
+                    QFont drawFont =
+                        cellFont.isValid() ? inViewPixels(cellFont.value<QFont>(), view) : font;
+                    QString text = model.cellData(row, col, Qt::DisplayRole).toString();
+                    QVariant number = model.cellData(row, col, WorksheetModel::GeneralNumberRole);
+                    if (number.isValid())
+                        text = fitNumberText(number.toDouble(), QFontMetrics(drawFont),
+                                             int(w) - 2 * kPadding);
+                    drawCell(painter, QRectF(x, y, w, rowHeight), text,
                              Qt::Alignment(model.cellData(row, col, Qt::TextAlignmentRole).toInt()),
-                             cellFont.isValid() ? cellFont.value<QFont>() : font, false);
+                             drawFont, false);
                 }
                 x += w;
             }

@@ -3,6 +3,7 @@
 
 #include "core/worksheet/sheet.h"
 #include "gui/worksheet/cell_formats.h"
+#include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/clipboard_text.h"
 #include "gui/worksheet/goto_dialog.h"
 #include "gui/worksheet/range_sort.h"
@@ -23,6 +24,8 @@ class WorksheetTextTest : public QObject {
     void parseReference();
     void sortOrdersTypesAndKeepsEmptyCellsLast();
     void formatsShiftWithRowsAndColumns();
+    void numbersRoundToFitTheirColumn_data();
+    void numbersRoundToFitTheirColumn();
 };
 
 void WorksheetTextTest::parseTabText_data() {
@@ -138,6 +141,34 @@ void WorksheetTextTest::formatsShiftWithRowsAndColumns() {
     QCOMPARE(formats.extract({1, 1, 100, 100}).size(), std::size_t(1));
     formats.set(6, 3, CellFormat()); // the default format removes the entry
     QVERIFY(formats.empty());
+}
+
+void WorksheetTextTest::numbersRoundToFitTheirColumn_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("room"); // the text whose width the column has
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << 0.25 << "0.25"
+                          << "0.25";
+    QTest::newRow("million in full") << 1e6 << "1000000"
+                                     << "1000000";
+    QTest::newRow("binary noise") << 0.37 * 3 << "1.11"
+                                  << "1.11";
+    QTest::newRow("fewer digits") << 123456.789 << "123457"
+                                  << "123457";
+    QTest::newRow("exponent") << 1.5e20 << "1.5e+20"
+                              << "1.5e+20";
+    QTest::newRow("no room") << 123456.789 << "#"
+                             << "#";
+}
+
+void WorksheetTextTest::numbersRoundToFitTheirColumn() {
+    QFETCH(double, value);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    QFontMetrics metrics(QFont("DejaVu Sans", 10));
+    QCOMPARE(fitNumberText(value, metrics, metrics.horizontalAdvance(room)), shown);
+    QCOMPARE(gridNumberText(1e-7), QString("1e-07"));
+    QCOMPARE(gridNumberText(0.00012), QString("0.00012"));
 }
 
 QTEST_MAIN(WorksheetTextTest)
