@@ -1,12 +1,19 @@
 #pragma once
 
+#include "core/charts/chart_spec.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallyra {
 
 class ReportDocument;
 class ReportWriter;
+
+// A chart window opened through a context, numbered from 0 in order of
+// opening.
+using ChartId = int;
 
 // Everything an analysis may do besides computing: it talks to the user only
 // through this interface. The GUI implements it with message boxes, the
@@ -33,8 +40,34 @@ public:
     // overridden or never used.
     const ReportDocument* reportDocument() const { return document_.get(); }
 
+    // Charts. By default they are recorded in this context (charts()), each
+    // recorded chart standing for an open window; the GUI shows chart
+    // windows instead.
+
+    // Opens a new chart window showing `chart`.
+    virtual ChartId showChart(const ChartSpec& chart);
+    // Replaces what an open chart window shows (overlaid series are added
+    // this way). Ignored when the window has been closed.
+    virtual void updateChart(ChartId id, const ChartSpec& chart);
+    // What an open chart window shows; an empty chart when it has been closed.
+    virtual ChartSpec chart(ChartId id) const;
+    // The open chart window captioned exactly `caption`, or -1.
+    virtual ChartId findChart(const std::string& caption) const;
+    // The captions of the program's open child windows (worksheets, session
+    // and charts), the candidates of overlaying.
+    virtual std::vector<std::string> windowCaptions() const;
+    // Plays the series animation of a chart window.
+    virtual void playChartAnimation(ChartId id);
+
+    // The charts recorded by the default implementation, by ChartId.
+    const std::vector<ChartSpec>& charts() const { return charts_; }
+    // The windows whose animation was played, in order.
+    const std::vector<ChartId>& playedAnimations() const { return played_; }
+
 private:
     std::unique_ptr<ReportDocument> document_;
+    std::vector<ChartSpec> charts_;
+    std::vector<ChartId> played_;
 };
 
 } // namespace tallyra

@@ -1,6 +1,7 @@
 #include "core/stats/descriptive/correlation.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/command/command.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
@@ -49,6 +50,7 @@ enum class MatrixKind { Correlation, Covariance };
 
 void runMatrix(Workbook& book, const MatrixOptions& options, AnalysisContext& context,
                MatrixKind kind) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     ReportWriter& report = context.report();
     report.setReportTabs(8, kFormat);
     if (!checkVariablesSelected(options.variables, context))
@@ -110,6 +112,7 @@ void runMatrix(Workbook& book, const MatrixOptions& options, AnalysisContext& co
         report.addReportLine("Cell Contents: Pearson correlation");
     }
     report.showReportEnd();
+    showColumnCharts(book, options.variables, options.firstDataRow, graphs, context);
 }
 
 } // namespace
@@ -126,7 +129,9 @@ void registerMatrixCommands(CommandRegistry& registry) {
     auto binder = [](const char* name, const char* summary) {
         return CommandBinder<MatrixOptions>(name, summary)
             .columns("vars", &MatrixOptions::variables, "two or more columns of equal length")
-            .text("first-row", &MatrixOptions::firstDataRow, "the first data row");
+            .text("first-row", &MatrixOptions::firstDataRow, "the first data row")
+            .list("graphs", &MatrixOptions::graphs,
+                  "charts per column: scatter, histogram, timeseries, boxplot");
     };
     registry.add(binder("correlation", "Pearson correlation matrix").build(runCorrelation));
     registry.add(binder("covariance", "Covariance matrix").build(runCovariance));

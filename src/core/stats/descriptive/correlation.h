@@ -23,13 +23,14 @@ Eigen::MatrixXd CorrCoef(const Eigen::MatrixXd& data);
 struct MatrixOptions {
     std::vector<std::string> variables; // the lines of the Variables box
     std::string firstDataRow = "2";
-    std::vector<std::string> graphs;
+    std::vector<std::string> graphs;    // ticked graph kinds (see parseColumnChartKinds)
 };
 
 // The correlation or covariance table of two or more columns of equal
 // length. Every check comes before the first report line, so a refused run
 // writes nothing but its tab stops. A correlation with a constant column
-// prints "*".
+// prints "*". After the report, the ticked single-column charts open for
+// every selected column.
 void runCorrelation(Workbook& book, const MatrixOptions& options, AnalysisContext& context);
 void runCovariance(Workbook& book, const MatrixOptions& options, AnalysisContext& context);
 

@@ -1,6 +1,7 @@
 #include "core/stats/descriptive/describe.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/command/command.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
@@ -53,6 +54,7 @@ std::string secondTableRow(const DescribedColumn& c) {
 } // namespace
 
 void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext& context) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     ReportWriter& report = context.report();
     report.setReportTabs(9, kFormat);
     report.addReportLine("");
@@ -80,12 +82,15 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
     for (const DescribedColumn& c : described)
         report.addReportLine(secondTableRow(c));
     report.showReportEnd();
+    showColumnCharts(book, options.variables, options.firstDataRow, graphs, context);
 }
 
 void registerDescribeCommand(CommandRegistry& registry) {
     registry.add(CommandBinder<DescribeOptions>("describe", "Display Descriptive Statistics")
                      .columns("vars", &DescribeOptions::variables, "the columns to describe")
                      .text("first-row", &DescribeOptions::firstDataRow, "the first data row")
+                     .list("graphs", &DescribeOptions::graphs,
+                           "charts per column: scatter, histogram, timeseries, boxplot")
                      .build(runDescribe));
 }
 

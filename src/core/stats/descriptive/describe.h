@@ -19,7 +19,9 @@ struct DescribeOptions {
 // Writes the two descriptive statistics tables of the selected columns to
 // the context's report. Input errors show their message and end the run
 // (lines already written stay); a malformed column reference or first data
-// row throws Error with the conversion message.
+// row throws Error with the conversion message. After the report, the
+// ticked single-column charts open for every selected column; an unknown
+// graph kind throws Error before anything is written.
 void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext& context);
 
 // Registers the command "describe".
