@@ -192,6 +192,14 @@ Long binomUpperSum(double k, double N, double p) {
 }
 
 BinomTails binomTails(double k, double N, double p) {
+    // The sums take some 20 standard deviations of terms; beyond a million
+    // terms the incomplete beta function is faster, if less exact (its
+    // relative error grows like N times the long double epsilon).
+    if (N * p * (1 - p) > 2.5e9) {
+        const Long upper = detail::lowerBeta<Long>(k + 1, N - k, p);
+        const Long lower = detail::upperBeta<Long>(k + 1, N - k, p);
+        return {static_cast<double>(lower), static_cast<double>(upper)};
+    }
     // Below the mean the lower tail is usually the smaller; a tail found above
     // 1/2 is replaced by its complement summed the other way.
     if (k < N * p) {
