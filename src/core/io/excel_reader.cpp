@@ -1,9 +1,11 @@
-// Excel 5.0 to 2003 workbooks (BIFF5 and BIFF8). FreeXL checks the file and
-// gives the numbers and texts. It reports booleans and error values alike as
-// integers, skips formula cells and turns date cells into text that has lost
-// fractions of seconds; so a short pass of our own over the cell records
-// afterwards puts in those cells: booleans, error values, the cached results
-// of formulas and the exact numbers behind dates.
+// Excel 5.0 to 2003 workbooks (BIFF5 and BIFF8). FreeXL gives the numbers
+// and texts. It reports booleans and error values alike as integers, skips
+// formula cells and turns date cells into text that has lost fractions of
+// seconds; so a pass of our own over the cell records afterwards puts in
+// booleans, error values, the cached results of formulas and the exact
+// numbers behind dates. FreeXL trusts the file's structure, so we read the
+// container ourselves, check the records it would misread and hand it a clean
+// copy.
 
 #include "core/error.h"
 #include "core/io/compound_file.h"
