@@ -6,6 +6,8 @@
 #include "core/io/worksheet_file.h"
 #include "core/worksheet/columns.h"
 
+#include "bench_data.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -17,41 +19,6 @@ namespace {
 
 using namespace tallyra;
 namespace fs = std::filesystem;
-
-constexpr int kRows = 1'000'000;
-constexpr int kCols = 10;
-
-// A 1,000,000 x 10 sheet of numbers with a header row, written once as text
-// (about 100 MB: values with up to 8 significant digits).
-const fs::path& bigTextFile() {
-    static const fs::path path = [] {
-        fs::path p = fs::temp_directory_path() / "tallyra-bench-1Mx10.txt";
-        if (fs::exists(p))
-            return p;
-        std::mt19937_64 rng(42);
-        std::uniform_real_distribution<double> value(-1000.0, 1000.0);
-        std::ofstream out(p, std::ios::binary);
-        std::string line;
-        for (int c = 1; c <= kCols; ++c)
-            line += (c > 1 ? "\tVar" : "Var") + std::to_string(c);
-        out << line << '\n';
-        char buffer[32];
-        for (int r = 0; r < kRows; ++r) {
-            line.clear();
-            for (int c = 0; c < kCols; ++c) {
-                if (c > 0)
-                    line.push_back('\t');
-                double v = std::round(value(rng) * 10000.0) / 10000.0;
-                auto res = std::to_chars(buffer, buffer + sizeof buffer, v);
-                line.append(buffer, res.ptr);
-            }
-            line.push_back('\n');
-            out << line;
-        }
-        return p;
-    }();
-    return path;
-}
 
 class QuietContext : public AnalysisContext {
 public:

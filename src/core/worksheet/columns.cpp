@@ -78,16 +78,10 @@ int countRun(const Workbook* book, int col, int firstRow, AnalysisContext& conte
         context.showMessage("Data null or error!");
         return 0;
     }
-    int length = sheet.columnLength(col);
-    int row = firstRow;
-    for (; row <= length; ++row) {
-        int type = sheet.typeRC(row, col);
-        if (type == kEmpty)
-            break;
-        if (numericOnly && !isNumericType(type)) {
-            context.showWarning("Invalid data type at row " + std::to_string(row) + ".");
-            return 0;
-        }
+    int row = sheet.runEnd(col, firstRow, numericOnly);
+    if (numericOnly && sheet.typeRC(row, col) != kEmpty) {
+        context.showWarning("Invalid data type at row " + std::to_string(row) + ".");
+        return 0;
     }
     return row - firstRow;
 }

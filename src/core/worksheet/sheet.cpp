@@ -305,6 +305,23 @@ void Sheet::copyRange(const Sheet& source, int row1, int col1, int row2, int col
     }
 }
 
+int Sheet::runEnd(int col, int firstRow, bool numericOnly) const {
+    const Column* c = column(col);
+    if (!c || firstRow < 1 || firstRow > c->length())
+        return std::max(firstRow, 1);
+    const std::int8_t* types = c->types.data();
+    int row = firstRow;
+    const int last = c->length();
+    if (numericOnly) {
+        while (row <= last && isNumericType(types[row - 1]))
+            ++row;
+    } else {
+        while (row <= last && types[row - 1] != kEmpty)
+            ++row;
+    }
+    return row;
+}
+
 std::vector<double> Sheet::numbers(int col, int firstRow, int count) const {
     std::vector<double> out(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     const Column* c = column(col);

@@ -62,6 +62,10 @@ public:
     void copyRange(const Sheet& source, int row1, int col1, int row2, int col2, int destRow,
                    int destCol);
 
+    // The first row at or below `firstRow` whose cell is empty or, with
+    // `numericOnly`, not numeric: where a column's run of data stops.
+    int runEnd(int col, int firstRow, bool numericOnly) const;
+
     // Copies rows [firstRow, firstRow + count) of a column's numbers. Cells
     // that are not numeric come out as 0 (callers check types first).
     std::vector<double> numbers(int col, int firstRow, int count) const;

@@ -24,9 +24,14 @@ public:
         auto above = known_.lower_bound(k);
         std::size_t lo = above == known_.begin() ? 0 : std::prev(above)->first;
         std::size_t hi = above == known_.end() ? v_.size() : above->first - 1;
-        std::nth_element(v_.begin() + static_cast<std::ptrdiff_t>(lo),
-                         v_.begin() + static_cast<std::ptrdiff_t>(k - 1),
-                         v_.begin() + static_cast<std::ptrdiff_t>(hi));
+        auto first = v_.begin() + static_cast<std::ptrdiff_t>(lo);
+        auto last = v_.begin() + static_cast<std::ptrdiff_t>(hi);
+        if (lo + 1 == k) {
+            // The neighbour just above a placed position: the bracket's minimum.
+            std::iter_swap(first, std::min_element(first, last));
+        } else {
+            std::nth_element(first, v_.begin() + static_cast<std::ptrdiff_t>(k - 1), last);
+        }
         known_[k] = v_[k - 1];
         return v_[k - 1];
     }
@@ -76,34 +81,32 @@ ColumnStatistics describeColumn(std::vector<double>& values) {
     s.n = N;
     const MeanAndSumOfSquares moments = meanAndSumOfSquares(values);
     s.mean = moments.mean;
-    s.min = *std::min_element(values.begin(), values.end());
-    s.max = *std::max_element(values.begin(), values.end());
 
-    // Moments about the mean.
-    const double ss = moments.sumOfSquares;
-    double cubes = 0.0;
+    // Extremes and the third and fourth moments in one pass.
+    double cubes = 0.0, fourths = 0.0;
+    s.min = s.max = values[0];
     for (double x : values) {
-        double d = x - s.mean;
-        cubes += d * d * d;
+        s.min = std::min(s.min, x);
+        s.max = std::max(s.max, x);
+        double d = x - s.mean, d2 = d * d;
+        cubes += d2 * d;
+        fourths += d2 * d2;
     }
+    const double ss = moments.sumOfSquares;
     if (n >= 2) {
         s.hasStdDev = true;
         s.stdDev = std::sqrt(ss / (N - 1));
         s.seMean = s.stdDev / std::sqrt(N);
     }
     if (s.hasStdDev && s.stdDev > 0.0) {
+        const double s2 = s.stdDev * s.stdDev;
         if (n >= 3) {
             s.hasSkewness = true;
-            s.skewness = N * cubes / ((N - 1) * (N - 2) * std::pow(s.stdDev, 3));
+            s.skewness = N * cubes / ((N - 1) * (N - 2) * s2 * s.stdDev);
         }
         if (n >= 4) {
-            double fourth = 0.0;
-            for (double x : values) {
-                double z = (x - s.mean) / s.stdDev;
-                fourth += z * z * z * z;
-            }
             s.hasKurtosis = true;
-            s.kurtosis = N * (N + 1) / ((N - 1) * (N - 2) * (N - 3)) * fourth -
+            s.kurtosis = N * (N + 1) / ((N - 1) * (N - 2) * (N - 3)) * (fourths / (s2 * s2)) -
                          3 * (N - 1) * (N - 1) / ((N - 2) * (N - 3));
         }
     }
@@ -123,12 +126,17 @@ ColumnStatistics describeColumn(std::vector<double>& values) {
     if (low == s.min && high == s.max) {
         s.trimmedMean = s.mean;
     } else {
-        std::vector<double> kept;
-        kept.reserve(n);
-        for (double x : values)
-            if (x >= low && x <= high)
-                kept.push_back(x);
-        s.trimmedMean = kept.empty() ? s.mean : mean(kept);
+        // Compensated sum of the kept values, without copying them.
+        double sum = 0.0, compensation = 0.0, kept = 0.0;
+        for (double x : values) {
+            if (x < low || x > high)
+                continue;
+            double t = sum + x;
+            compensation += std::abs(sum) >= std::abs(x) ? (sum - t) + x : (x - t) + sum;
+            sum = t;
+            kept += 1.0;
+        }
+        s.trimmedMean = kept > 0 ? (sum + compensation) / kept : s.mean;
     }
     return s;
 }
