@@ -51,6 +51,9 @@ Workbook readWorksheetFile(const fs::path& path) {
         throw Error("'" + path.string() + "' is a folder, not a worksheet file.");
     if (startsWithCompoundFileSignature(path))
         return readExcelWorksheet(path);
+    if (formatForPath(path) == FileFormat::Excel && path.extension() != "")
+        throw Error("'" + path.string() + "' is not an Excel workbook: it is damaged or in "
+                    "another format.");
     return readTextWorksheet(path);
 }
 

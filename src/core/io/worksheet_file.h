@@ -16,7 +16,8 @@ FileFormat formatForPath(const std::filesystem::path& path);
 const char* extensionOf(FileFormat format);
 
 // Reads a worksheet file into a fresh workbook. The format is recognised from
-// the content (a compound-file signature is a spreadsheet, otherwise text).
+// the content: a compound-file signature is a spreadsheet; a file named .xls
+// without one is refused; anything else is read as text.
 // Throws Error naming the file when it is missing, unreadable or not a
 // worksheet; callers replace their workbook only on success, so a failed read
 // never touches what the user has.
@@ -34,7 +35,8 @@ Workbook readTextWorksheet(const std::filesystem::path& path);
 Workbook readExcelWorksheet(const std::filesystem::path& path);
 void writeTextWorksheet(const Workbook& book, std::ostream& out);
 void writeHtmlWorksheet(const Workbook& book, std::ostream& out);
-// Throws Error when a sheet exceeds 65,536 rows or 256 columns.
+// Throws Error when a sheet exceeds 65,536 rows or 256 columns or a text
+// exceeds 8,192 characters, before anything is written.
 void writeExcelWorksheet(const Workbook& book, std::ostream& out);
 
 } // namespace tallyra

@@ -94,7 +94,9 @@ TEST(WorksheetFile, UnreadableFilesGiveAMessageNamingTheFile) {
     } cases[] = {
         {dir.file("missing.txt"), "does not exist"},
         {dir.write("noise.txt", binary), "is not a worksheet file"},
-        {dir.write("noise.xls", binary), "is not a worksheet file"},
+        {dir.write("noise.xls", binary), "is not an Excel workbook"},
+        {dir.write("empty.xls", ""), "is not an Excel workbook"},
+        {dir.write("text.xls", "A\tB\n1\t2\n"), "is not an Excel workbook"},
         {dir.file(""), "is a folder"},
     };
     for (const auto& c : cases) {
