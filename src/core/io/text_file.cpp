@@ -292,13 +292,7 @@ Workbook parseTextFile(const std::filesystem::path& path, bool latin1) {
 void appendField(std::string& line, const Sheet& sheet, int row, int col) {
     int type = sheet.typeRC(row, col);
     if (isNumericType(type)) {
-        char buffer[32];
-        double v = sheet.numberRC(row, col);
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        if (std::isfinite(v))
-            line.append(buffer, result.ptr);
-        else
-            line += shortestNumberText(v);
+        line += shortestNumberText(sheet.numberRC(row, col));
         return;
     }
     std::string text = sheet.textRC(row, col);

@@ -13,8 +13,14 @@ std::string shortestNumberText(double value) {
         return "NAN";
     if (std::isinf(value))
         return value > 0 ? "INF" : "-INF";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain decimals for everyday magnitudes (1000000, not 1e+06), the
+    // exponent form for very small and very large ones (1e-07).
+    char buffer[400];
+    double magnitude = std::abs(value);
+    auto format = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e15)
+                      ? std::chars_format::fixed
+                      : std::chars_format::general;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return std::string(buffer, result.ptr);
 }
 

@@ -46,7 +46,8 @@ TEST(Sheet, NumberTextIsShortestRoundTrip) {
         const char* text;
     } cases[] = {{10, "10"},         {2.5, "2.5"},     {1e-07, "1e-07"}, {0.1, "0.1"},
                  {-3, "-3"},         {1.0 / 3, "0.3333333333333333"},
-                 {123456789012.0, "123456789012"},
+                 {123456789012.0, "123456789012"}, {1e6, "1000000"}, {1e-5, "0.00001"},
+                 {1e15, "1e+15"}, {-2.5e-300, "-2.5e-300"}, {0.0, "0"},
                  {std::numeric_limits<double>::quiet_NaN(), "NAN"},
                  {-std::numeric_limits<double>::infinity(), "-INF"}};
     Sheet s;
