@@ -46,6 +46,8 @@ ScopedMessageRecorder::ScopedMessageRecorder() {
     });
 }
 
-ScopedMessageRecorder::~ScopedMessageRecorder() { setMessageHook(std::move(previous_)); }
+ScopedMessageRecorder::~ScopedMessageRecorder() {
+    setMessageHook(std::move(previous_));
+}
 
 } // namespace tallyra

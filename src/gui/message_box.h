@@ -32,7 +32,7 @@ MessageHook setMessageHook(MessageHook hook);
 
 // Records messages for the lifetime of the object (tests).
 class ScopedMessageRecorder {
-public:
+  public:
     ScopedMessageRecorder();
     ~ScopedMessageRecorder();
     ScopedMessageRecorder(const ScopedMessageRecorder&) = delete;
@@ -41,7 +41,7 @@ public:
     QStringList texts; // every text shown, in order
     QList<MessageKind> kinds;
 
-private:
+  private:
     MessageHook previous_;
 };
 

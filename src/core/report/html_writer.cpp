@@ -38,15 +38,11 @@ std::string number(double value) {
 std::string spanStyle(const TextStyle& s) {
     std::string css = "font-family:'";
     for (char c : s.family)
-        if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&')
-            css += c;
+        if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&') css += c;
     css += "',sans-serif;font-size:" + number(s.pointSize) + "pt";
-    if (s.bold)
-        css += ";font-weight:bold";
-    if (s.italic)
-        css += ";font-style:italic";
-    if (s.underline)
-        css += ";text-decoration:underline";
+    if (s.bold) css += ";font-weight:bold";
+    if (s.italic) css += ";font-style:italic";
+    if (s.underline) css += ";text-decoration:underline";
     if (s.color != kBlack) {
         char color[8];
         std::snprintf(color, sizeof color, "#%02x%02x%02x", s.color.red, s.color.green,
@@ -76,8 +72,7 @@ void writeReportHtml(const ReportDocument& document, std::ostream& out) {
             appendEscaped(html, run.text);
             html += "</span>";
         }
-        if (p.runs.empty())
-            html += "<br>";
+        if (p.runs.empty()) html += "<br>";
         html += "</p>\n";
     }
     html += "</body>\n</html>\n";

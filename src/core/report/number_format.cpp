@@ -34,8 +34,7 @@ void stripTrailingZeros(Decimal& d) {
 
 // Keeps `keep` significant digits, rounding half away from zero.
 void roundSignificant(Decimal& d, int keep) {
-    if (static_cast<int>(d.digits.size()) <= keep)
-        return;
+    if (static_cast<int>(d.digits.size()) <= keep) return;
     if (keep < 0) {
         d.digits.clear();
         return;
@@ -58,8 +57,7 @@ void roundSignificant(Decimal& d, int keep) {
 
 // Rounds half away from zero keeping `decimals` digits after the point.
 void roundDecimals(Decimal& d, int decimals) {
-    if (d.zero())
-        return;
+    if (d.zero()) return;
     roundSignificant(d, d.exponent + decimals);
 }
 
@@ -67,20 +65,17 @@ Decimal toDecimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
     double magnitude = std::fabs(value);
-    if (magnitude == 0)
-        return d;
+    if (magnitude == 0) return d;
     char buffer[64];
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     std::string_view text(buffer, result.ptr - buffer);
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c != '.')
-            d.digits += c;
+        if (c != '.') d.digits += c;
     int exponent = 0;
     std::string_view exp = text.substr(e + 1);
-    if (!exp.empty() && exp.front() == '+')
-        exp.remove_prefix(1);
+    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
     std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
     d.exponent = exponent + 1;
     stripTrailingZeros(d);
@@ -89,8 +84,7 @@ Decimal toDecimal(double value) {
 }
 
 double toDouble(const Decimal& d) {
-    if (d.zero())
-        return d.negative ? -0.0 : 0.0;
+    if (d.zero()) return d.negative ? -0.0 : 0.0;
     std::string text = d.negative ? "-0." : "0.";
     text += d.digits;
     text += 'e';
@@ -99,22 +93,18 @@ double toDouble(const Decimal& d) {
 }
 
 std::string nonFiniteText(double value) {
-    if (std::isnan(value))
-        return "NAN";
+    if (std::isnan(value)) return "NAN";
     return value > 0 ? "INF" : "-INF";
 }
 
 std::string generalText(double value, char separator, double* rounded) {
     if (!std::isfinite(value)) {
-        if (rounded)
-            *rounded = value;
+        if (rounded) *rounded = value;
         return nonFiniteText(value);
     }
     Decimal d = toDecimal(value);
-    if (rounded)
-        *rounded = toDouble(d);
-    if (d.zero())
-        return "0";
+    if (rounded) *rounded = toDouble(d);
+    if (d.zero()) return "0";
     std::string out = d.negative ? "-" : "";
     int x = d.exponent;
     if (x > kSignificantDigits || x < -3) {
@@ -132,8 +122,7 @@ std::string generalText(double value, char separator, double* rounded) {
         out += d.digits;
     } else {
         std::string digits = d.digits;
-        if (static_cast<int>(digits.size()) < x)
-            digits.append(x - digits.size(), '0');
+        if (static_cast<int>(digits.size()) < x) digits.append(x - digits.size(), '0');
         out += digits.substr(0, x);
         if (static_cast<int>(digits.size()) > x) {
             out += separator;
@@ -146,10 +135,10 @@ std::string generalText(double value, char separator, double* rounded) {
 // One section of a picture, split into tokens.
 struct Token {
     enum Kind { Digit, Point, Literal, Exponent } kind;
-    char ch = 0;           // '0' or '#' for Digit; 'E' or 'e' for Exponent
-    std::string text;      // Literal
+    char ch = 0;             // '0' or '#' for Digit; 'E' or 'e' for Exponent
+    std::string text;        // Literal
     bool alwaysSign = false; // Exponent: "E+" prints '+' for positive exponents
-    int minDigits = 0;     // Exponent
+    int minDigits = 0;       // Exponent
 };
 
 struct Picture {
@@ -178,14 +167,11 @@ Picture parsePicture(std::string_view s) {
             p.tokens.push_back(Token{Token::Digit, c, {}});
             if (afterPoint) {
                 ++p.maxDecimals;
-                if (c == '0')
-                    p.minDecimals = p.maxDecimals;
+                if (c == '0') p.minDecimals = p.maxDecimals;
             } else {
                 ++p.intPlaceholders;
-                if (c == '0')
-                    seenIntZero = true;
-                if (seenIntZero)
-                    ++p.minIntDigits;
+                if (c == '0') seenIntZero = true;
+                if (seenIntZero) ++p.minIntDigits;
             }
         } else if (c == '.' && !afterPoint && !p.scientific) {
             afterPoint = true;
@@ -206,8 +192,7 @@ Picture parsePicture(std::string_view s) {
             p.tokens.push_back(t);
         } else if (c == '\'' || c == '"') {
             std::size_t end = s.find(c, i + 1);
-            if (end == std::string_view::npos)
-                end = s.size();
+            if (end == std::string_view::npos) end = s.size();
             literal(s.substr(i + 1, end - i - 1));
             i = end;
         } else {
@@ -225,8 +210,7 @@ std::vector<std::string_view> splitSections(std::string_view format) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (quote) {
-            if (c == quote)
-                quote = 0;
+            if (c == quote) quote = 0;
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
@@ -240,8 +224,7 @@ std::vector<std::string_view> splitSections(std::string_view format) {
 
 bool hasPlaceholders(const Picture& p) {
     for (const Token& t : p.tokens)
-        if (t.kind != Token::Literal)
-            return true;
+        if (t.kind != Token::Literal) return true;
     return false;
 }
 
@@ -289,8 +272,7 @@ std::string render(const Picture& p, const Decimal& d, int sciExponent, bool min
         for (; nextInt < upto; ++nextInt) {
             out += intDigits[nextInt];
             int fromRight = intLen - 1 - nextInt;
-            if (p.grouping && fromRight > 0 && fromRight % 3 == 0)
-                out += thousands;
+            if (p.grouping && fromRight > 0 && fromRight % 3 == 0) out += thousands;
         }
     };
     for (const Token& t : p.tokens) {
@@ -302,16 +284,14 @@ std::string render(const Picture& p, const Decimal& d, int sciExponent, bool min
                 // takes every extra leading digit.
                 emitInt(std::max(0, intLen - (p.intPlaceholders - placeholder)));
             } else {
-                if (decimal < static_cast<int>(fracDigits.size()))
-                    out += fracDigits[decimal];
+                if (decimal < static_cast<int>(fracDigits.size())) out += fracDigits[decimal];
                 ++decimal;
             }
             break;
         case Token::Point:
             emitInt(intLen);
             afterPoint = true;
-            if (!fracDigits.empty())
-                out += separator;
+            if (!fracDigits.empty()) out += separator;
             break;
         case Token::Literal:
             out += t.text;
@@ -342,8 +322,7 @@ std::string fullPrecisionText(double value, std::string_view format, char separa
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string number(buffer, result.ptr);
     for (char& c : number)
-        if (c == '.')
-            c = separator;
+        if (c == '.') c = separator;
     Picture p = parsePicture(splitSections(format).front());
     std::string prefix, suffix;
     std::size_t first = 0;
@@ -359,26 +338,21 @@ std::string fullPrecisionText(double value, std::string_view format, char separa
     return prefix + number + suffix;
 }
 
-std::string formatNumber(double value, std::string_view format, char separator,
-                         double* rounded) {
+std::string formatNumber(double value, std::string_view format, char separator, double* rounded) {
     if (!std::isfinite(value)) {
-        if (rounded)
-            *rounded = value;
+        if (rounded) *rounded = value;
         return nonFiniteText(value);
     }
-    if (format.empty())
-        return generalText(value, separator, rounded);
+    if (format.empty()) return generalText(value, separator, rounded);
 
     std::vector<std::string_view> sections = splitSections(format);
     bool negative = std::signbit(value) && value != 0;
     std::size_t section = 0;
-    if (negative && sections.size() >= 2 && !sections[1].empty())
-        section = 1;
+    if (negative && sections.size() >= 2 && !sections[1].empty()) section = 1;
     Picture p = parsePicture(sections[section]);
 
     Decimal d = toDecimal(value);
-    if (!p.scientific && d.exponent > 18)
-        return generalText(value, separator, rounded);
+    if (!p.scientific && d.exponent > 18) return generalText(value, separator, rounded);
     int sciExponent = 0;
     if (p.scientific) {
         int intCount = std::max(1, p.intPlaceholders);
@@ -387,8 +361,7 @@ std::string formatNumber(double value, std::string_view format, char separator,
     } else {
         roundDecimals(d, p.maxDecimals);
     }
-    if (rounded)
-        *rounded = d.zero() ? 0.0 : toDouble(d);
+    if (rounded) *rounded = d.zero() ? 0.0 : toDouble(d);
 
     if (d.zero() && sections.size() >= 3 && !sections[2].empty()) {
         Picture zeroPicture = parsePicture(sections[2]);
@@ -398,8 +371,7 @@ std::string formatNumber(double value, std::string_view format, char separator,
     // A number that rounds to zero prints without a sign; a negative section
     // prints the magnitude with its own literals.
     bool minus = negative && !d.zero() && section == 0;
-    if (!hasPlaceholders(p) && section == 0)
-        minus = false;
+    if (!hasPlaceholders(p) && section == 0) minus = false;
     return render(p, d, sciExponent, minus, separator);
 }
 
@@ -407,8 +379,7 @@ std::string formatNumber(double value, std::string_view format, char separator,
 
 std::string formatReportNumber(double value, std::string_view format, char decimalSeparator) {
     if (fullPrecision.load(std::memory_order_relaxed)) {
-        if (!std::isfinite(value))
-            return nonFiniteText(value);
+        if (!std::isfinite(value)) return nonFiniteText(value);
         return fullPrecisionText(value, format, decimalSeparator);
     }
     return formatNumber(value, format, decimalSeparator, nullptr);
@@ -418,11 +389,19 @@ std::string formatReportNumber(double value, std::string_view format) {
     return formatReportNumber(value, format, reportDecimalSeparator());
 }
 
-void setReportDecimalSeparator(char separator) { defaultSeparator = separator; }
-char reportDecimalSeparator() { return defaultSeparator; }
+void setReportDecimalSeparator(char separator) {
+    defaultSeparator = separator;
+}
+char reportDecimalSeparator() {
+    return defaultSeparator;
+}
 
-void setFullPrecisionNumbers(bool on) { fullPrecision = on; }
-bool fullPrecisionNumbers() { return fullPrecision; }
+void setFullPrecisionNumbers(bool on) {
+    fullPrecision = on;
+}
+bool fullPrecisionNumbers() {
+    return fullPrecision;
+}
 
 double roundToReportFormat(double value, std::string_view format) {
     double rounded = value;

@@ -24,8 +24,7 @@ void ReportDocument::addReportLine(std::string_view text) {
     std::string line(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
-    if (!line.empty())
-        paragraph.runs.push_back({std::move(line), insertion_});
+    if (!line.empty()) paragraph.runs.push_back({std::move(line), insertion_});
     paragraphs_.push_back(std::move(paragraph));
 }
 
@@ -44,8 +43,7 @@ void ReportDocument::appendParagraph(ReportParagraph paragraph) {
     std::vector<TextRun> merged;
     merged.reserve(paragraph.runs.size());
     for (TextRun& run : paragraph.runs) {
-        if (run.text.empty())
-            continue;
+        if (run.text.empty()) continue;
         if (!merged.empty() && merged.back().style == run.style)
             merged.back().text += run.text;
         else
@@ -69,8 +67,7 @@ void writeWelcomeText(ReportDocument& document, std::string_view dateTime) {
     TextStyle& style = document.insertionStyle();
     style.pointSize = 11;
     style.bold = true;
-    if (!dateTime.empty())
-        document.addReportLine(dateTime);
+    if (!dateTime.empty()) document.addReportLine(dateTime);
     document.addReportLine("");
     style.pointSize = 11;
     style.bold = true;
@@ -82,8 +79,7 @@ int estimatedBaseFontWidth(std::string_view text) {
     // Advance widths in pixels of 8-point MS Sans Serif at 96 dpi.
     int width = 0;
     for (unsigned char c : text) {
-        if (c >= 0x80 && c < 0xC0)
-            continue; // UTF-8 continuation byte: counted with its lead byte
+        if (c >= 0x80 && c < 0xC0) continue; // UTF-8 continuation byte: counted with its lead byte
         if (c >= '0' && c <= '9')
             width += 6;
         else if (c == '.' || c == ',' || c == ' ' || c == '\'' || c == ':' || c == ';')
@@ -100,7 +96,9 @@ int estimatedBaseFontWidth(std::string_view text) {
     return width;
 }
 
-double reportTabWidth(int measuredWidth) { return std::max(70, measuredWidth + 10); }
+double reportTabWidth(int measuredWidth) {
+    return std::max(70, measuredWidth + 10);
+}
 
 std::vector<double> reportTabStops(int count, double width) {
     std::vector<double> stops;

@@ -57,7 +57,7 @@ struct ReportParagraph {
 // runner and tests write reports to, and what the document readers and
 // writers work on.
 class ReportDocument : public ReportWriter {
-public:
+  public:
     void setReportTabs(int count, std::string_view sampleFormat) override;
     void addReportLine(std::string_view text) override;
     void addReportTitle(std::string_view text) override;
@@ -82,7 +82,7 @@ public:
     // How many times showReportEnd was called.
     int reportEndCount() const { return reportEnds_; }
 
-private:
+  private:
     std::vector<ReportParagraph> paragraphs_;
     TextStyle insertion_;
     std::vector<double> tabStops_;

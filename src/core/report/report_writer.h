@@ -12,7 +12,7 @@ namespace tallyra {
 // them, so a title's bold and underline and a header's blue stay for all later
 // lines until another operation changes them.
 class ReportWriter {
-public:
+  public:
     virtual ~ReportWriter() = default;
 
     // Sets `count` equally spaced tab stops, the first at 0, for the lines

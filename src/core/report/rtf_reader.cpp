@@ -39,28 +39,61 @@ struct GroupState {
 
 // Destinations whose content is not document text.
 bool skippedDestination(std::string_view word) {
-    static const std::array<std::string_view, 44> names = {
-        "stylesheet", "info",       "pict",       "object",     "objdata",    "header",
-        "headerl",    "headerr",    "headerf",    "footer",     "footerl",    "footerr",
-        "footerf",    "footnote",   "annotation", "fldinst",    "xe",         "tc",
-        "txe",        "bkmkstart",  "bkmkend",    "nonshppict", "shp",        "shpinst",
-        "themedata",  "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
-        "listtable",  "listoverridetable", "rsidtbl", "generator", "revtbl", "filetbl",
-        "mmathPr",    "pgdsctbl",   "template",   "userprops",  "docvar",     "ftnsep",
-        "ftnsepc",    "aftnsep",    "aftnsepc"};
+    static const std::array<std::string_view, 44> names = {"stylesheet",
+                                                           "info",
+                                                           "pict",
+                                                           "object",
+                                                           "objdata",
+                                                           "header",
+                                                           "headerl",
+                                                           "headerr",
+                                                           "headerf",
+                                                           "footer",
+                                                           "footerl",
+                                                           "footerr",
+                                                           "footerf",
+                                                           "footnote",
+                                                           "annotation",
+                                                           "fldinst",
+                                                           "xe",
+                                                           "tc",
+                                                           "txe",
+                                                           "bkmkstart",
+                                                           "bkmkend",
+                                                           "nonshppict",
+                                                           "shp",
+                                                           "shpinst",
+                                                           "themedata",
+                                                           "colorschememapping",
+                                                           "latentstyles",
+                                                           "datastore",
+                                                           "xmlnstbl",
+                                                           "listtable",
+                                                           "listoverridetable",
+                                                           "rsidtbl",
+                                                           "generator",
+                                                           "revtbl",
+                                                           "filetbl",
+                                                           "mmathPr",
+                                                           "pgdsctbl",
+                                                           "template",
+                                                           "userprops",
+                                                           "docvar",
+                                                           "ftnsep",
+                                                           "ftnsepc",
+                                                           "aftnsep",
+                                                           "aftnsepc"};
     return std::find(names.begin(), names.end(), word) != names.end();
 }
 
 class RtfReader {
-public:
+  public:
     explicit RtfReader(std::string_view bytes) : in_(bytes) {}
 
     ReportDocument read() {
         std::size_t start = 0;
-        if (in_.substr(0, 3) == "\xEF\xBB\xBF")
-            start = 3;
-        if (in_.substr(start, 5) != "{\\rtf")
-            malformed("it does not start with {\\rtf");
+        if (in_.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+        if (in_.substr(start, 5) != "{\\rtf") malformed("it does not start with {\\rtf");
         pos_ = start;
         while (pos_ < in_.size()) {
             char c = in_[pos_];
@@ -71,37 +104,31 @@ public:
                 ++pos_;
                 skip_ = 0;
                 closeGroup();
-                if (stack_.empty())
-                    break; // the document's group is closed: the rest is not read
+                if (stack_.empty()) break; // the document's group is closed: the rest is not read
             } else if (c == '\\') {
                 ++pos_;
                 controlSequence();
             } else {
                 ++pos_;
-                if (c == '\r' || c == '\n' || c == '\0')
-                    continue;
+                if (c == '\r' || c == '\n' || c == '\0') continue;
                 groupStart_ = false;
-                if (consumeSkipped())
-                    continue;
+                if (consumeSkipped()) continue;
                 if (c == '\t')
                     text(U'\t');
                 else
                     text(cp1252ToUnicode(static_cast<unsigned char>(c)));
             }
         }
-        if (!stack_.empty())
-            malformed("it ends before all its groups are closed");
-        if (!paragraph_.runs.empty())
-            endParagraph();
+        if (!stack_.empty()) malformed("it ends before all its groups are closed");
+        if (!paragraph_.runs.empty()) endParagraph();
         return std::move(document_);
     }
 
-private:
+  private:
     GroupState& state() { return stack_.back(); }
 
     void openGroup() {
-        if (stack_.size() >= kMaxDepth)
-            malformed("its groups are nested too deeply");
+        if (stack_.size() >= kMaxDepth) malformed("its groups are nested too deeply");
         skip_ = 0;
         if (stack_.empty())
             stack_.emplace_back();
@@ -111,8 +138,7 @@ private:
     }
 
     void closeGroup() {
-        if (state().destination == Destination::FontTable && !fontName_.empty())
-            storeFontName();
+        if (state().destination == Destination::FontTable && !fontName_.empty()) storeFontName();
         flushSurrogate();
         stack_.pop_back();
         styleChanged_ = true;
@@ -130,8 +156,7 @@ private:
     void controlSequence() {
         bool first = groupStart_;
         groupStart_ = false;
-        if (pos_ >= in_.size())
-            malformed("a backslash ends it");
+        if (pos_ >= in_.size()) malformed("a backslash ends it");
         char c = in_[pos_];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++pos_;
@@ -142,27 +167,23 @@ private:
         while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_])))
             ++pos_;
         std::string_view word = in_.substr(wordStart, pos_ - wordStart);
-        if (word.size() > 32)
-            malformed("a control word is too long");
+        if (word.size() > 32) malformed("a control word is too long");
         std::optional<int> param;
         if (pos_ < in_.size() &&
             (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
             bool negative = in_[pos_] == '-';
-            if (negative)
-                ++pos_;
+            if (negative) ++pos_;
             std::size_t digitsStart = pos_;
             long long value = 0;
             while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) {
                 value = value * 10 + (in_[pos_] - '0');
                 ++pos_;
-                if (pos_ - digitsStart > 10)
-                    malformed("a control word's number is too long");
+                if (pos_ - digitsStart > 10) malformed("a control word's number is too long");
             }
             value = std::clamp(negative ? -value : value, -2147483648LL, 2147483647LL);
             param = static_cast<int>(value);
         }
-        if (pos_ < in_.size() && in_[pos_] == ' ')
-            ++pos_;
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
         if (word == "bin") {
             // Binary data of the given length follows; it is never text.
             long long length = param.value_or(0);
@@ -171,8 +192,7 @@ private:
             pos_ += static_cast<std::size_t>(length);
             return;
         }
-        if (consumeSkipped())
-            return;
+        if (consumeSkipped()) return;
         controlWord(word, param, first);
     }
 
@@ -183,8 +203,7 @@ private:
                 malformed("a \\' escape is not followed by two hexadecimal digits");
             int byte = std::stoi(std::string(in_.substr(pos_, 2)), nullptr, 16);
             pos_ += 2;
-            if (consumeSkipped())
-                return;
+            if (consumeSkipped()) return;
             text(cp1252ToUnicode(static_cast<unsigned char>(byte)));
             return;
         }
@@ -193,8 +212,7 @@ private:
             state().destination = Destination::Skip;
             return;
         }
-        if (consumeSkipped())
-            return;
+        if (consumeSkipped()) return;
         switch (c) {
         case '\\':
         case '{':
@@ -236,14 +254,12 @@ private:
             s.uc = std::clamp(n, 0, 16);
         } else if (w == "u") {
             int unit = param.value_or(0);
-            if (unit < 0)
-                unit += 65536;
+            if (unit < 0) unit += 65536;
             unicodeUnit(static_cast<char32_t>(unit & 0xFFFF));
             skip_ = s.uc;
         } else if (s.destination == Destination::FontTable) {
             if (w == "f") {
-                if (!fontName_.empty())
-                    storeFontName();
+                if (!fontName_.empty()) storeFontName();
                 fontNumber_ = n;
             }
         } else if (s.destination == Destination::ColorTable) {
@@ -261,8 +277,7 @@ private:
         } else if (w == "pard") {
             s.tabs.clear();
         } else if (w == "tx") {
-            if (param && s.tabs.size() < 64)
-                s.tabs.push_back(*param / 20.0);
+            if (param && s.tabs.size() < 64) s.tabs.push_back(*param / 20.0);
         } else if (w == "plain") {
             ch = CharState{};
             charChange();
@@ -351,11 +366,12 @@ private:
             return;
         case Destination::ColorTable:
             if (c == ';') {
-                colors_.push_back(colorExplicit_ ? std::optional<Color>(Color{
-                                                       static_cast<std::uint8_t>(colorComponents_[0]),
-                                                       static_cast<std::uint8_t>(colorComponents_[1]),
-                                                       static_cast<std::uint8_t>(colorComponents_[2])})
-                                                 : std::nullopt);
+                colors_.push_back(colorExplicit_
+                                      ? std::optional<Color>(
+                                            Color{static_cast<std::uint8_t>(colorComponents_[0]),
+                                                  static_cast<std::uint8_t>(colorComponents_[1]),
+                                                  static_cast<std::uint8_t>(colorComponents_[2])})
+                                      : std::nullopt);
                 colorComponents_ = {0, 0, 0};
                 colorExplicit_ = false;
             }
@@ -363,8 +379,7 @@ private:
         case Destination::Text:
             break;
         }
-        if (c < 0x20 && c != '\t')
-            return; // control characters (an escaped line feed) are not text
+        if (c < 0x20 && c != '\t') return; // control characters (an escaped line feed) are not text
         if (paragraph_.runs.empty() || styleChanged_) {
             TextStyle style = currentStyle();
             styleChanged_ = false;
@@ -380,8 +395,7 @@ private:
         auto notSpace = [](unsigned char c) { return !std::isspace(c); };
         name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
         name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-        if (!name.empty() && fontNumber_ >= 0)
-            fonts_[fontNumber_] = name;
+        if (!name.empty() && fontNumber_ >= 0) fonts_[fontNumber_] = name;
     }
 
     TextStyle currentStyle() const {
@@ -402,8 +416,7 @@ private:
     }
 
     void paragraphBreak() {
-        if (state().destination != Destination::Text)
-            return;
+        if (state().destination != Destination::Text) return;
         flushSurrogate();
         endParagraph();
     }
@@ -439,11 +452,12 @@ private:
 } // namespace
 
 bool looksLikeRtf(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return bytes.substr(0, 5) == "{\\rtf";
 }
 
-ReportDocument readRtf(std::string_view bytes) { return RtfReader(bytes).read(); }
+ReportDocument readRtf(std::string_view bytes) {
+    return RtfReader(bytes).read();
+}
 
 } // namespace tallyra

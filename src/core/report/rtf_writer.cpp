@@ -59,16 +59,13 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
     std::vector<Color> colors;
     auto fontIndex = [&](const std::string& family) {
         auto [it, added] = fonts.try_emplace(family, static_cast<int>(fontNames.size()));
-        if (added)
-            fontNames.push_back(family);
+        if (added) fontNames.push_back(family);
         return it->second;
     };
     auto colorIndex = [&](Color c) {
-        if (c == kBlack)
-            return 0;
+        if (c == kBlack) return 0;
         for (std::size_t k = 0; k < colors.size(); ++k)
-            if (colors[k] == c)
-                return static_cast<int>(k) + 1;
+            if (colors[k] == c) return static_cast<int>(k) + 1;
         colors.push_back(c);
         return static_cast<int>(colors.size());
     };
@@ -86,12 +83,9 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
             body += std::to_string(fontIndex(s.family));
             body += "\\fs";
             body += std::to_string(std::max(1L, std::lround(s.pointSize * 2)));
-            if (s.bold)
-                body += "\\b";
-            if (s.italic)
-                body += "\\i";
-            if (s.underline)
-                body += "\\ul";
+            if (s.bold) body += "\\b";
+            if (s.italic) body += "\\i";
+            if (s.underline) body += "\\ul";
             int color = colorIndex(s.color);
             if (color != 0) {
                 body += "\\cf";
@@ -108,8 +102,7 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
         head += "{\\f" + std::to_string(k) + "\\fnil\\fcharset0 ";
         std::string name;
         for (char c : fontNames[k])
-            if (c != ';')
-                name += c;
+            if (c != ';') name += c;
         appendRtfText(head, name);
         head += ";}";
     }

@@ -17,8 +17,7 @@ namespace {
 // Text as UTF-8 from the encodings a text file may come in.
 std::string decodeText(std::string_view bytes) {
     std::string out;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return std::string(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
     bool le = bytes.substr(0, 2) == "\xFF\xFE";
     bool be = bytes.substr(0, 2) == "\xFE\xFF";
     if (le || be) {
@@ -40,8 +39,7 @@ std::string decodeText(std::string_view bytes) {
         }
         return out;
     }
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
+    if (isValidUtf8(bytes)) return std::string(bytes);
     for (char c : bytes)
         appendUtf8(out, cp1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
@@ -64,13 +62,11 @@ ReportDocument readPlainText(std::string_view bytes) {
             end = text.size();
             next = end;
         } else {
-            next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'
-                              ? 2
-                              : 1);
+            next =
+                end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         }
         ReportParagraph paragraph;
-        if (end > start)
-            paragraph.runs.push_back({text.substr(start, end - start), TextStyle{}});
+        if (end > start) paragraph.runs.push_back({text.substr(start, end - start), TextStyle{}});
         document.appendParagraph(std::move(paragraph));
         start = next;
     }
@@ -104,8 +100,7 @@ void saveReportFile(const ReportDocument& document, ReportFileFormat format,
     temp += ".tmp" + std::to_string(entropy());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error("Cannot create " + path + ": " + std::strerror(errno));
+        if (!out) throw Error("Cannot create " + path + ": " + std::strerror(errno));
         writeReport(document, format, out);
         out.flush();
         if (!out) {
@@ -126,12 +121,10 @@ void saveReportFile(const ReportDocument& document, ReportFileFormat format,
 
 ReportDocument loadReportFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error("Cannot open " + path + ": " + std::strerror(errno));
+    if (!in) throw Error("Cannot open " + path + ": " + std::strerror(errno));
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad())
-        throw Error("Cannot read " + path + ".");
+    if (in.bad()) throw Error("Cannot read " + path + ".");
     return readReportDocument(bytes.str());
 }
 

@@ -13,8 +13,7 @@ constexpr char32_t kCp1252High[32] = {
 } // namespace
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -69,25 +68,21 @@ bool isValidUtf8(std::string_view text) {
         std::size_t before = i;
         if (nextUtf8(text, i) == 0xFFFD) {
             // A literal U+FFFD is fine; a replaced invalid sequence is not.
-            if (i - before != 3 || text.substr(before, 3) != "\xEF\xBF\xBD")
-                return false;
+            if (i - before != 3 || text.substr(before, 3) != "\xEF\xBF\xBD") return false;
         }
     }
     return true;
 }
 
 char32_t cp1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0)
-        return kCp1252High[byte - 0x80];
+    if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
     return byte;
 }
 
 int unicodeToCp1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int k = 0; k < 32; ++k)
-        if (kCp1252High[k] == c && c != 0xFFFD)
-            return 0x80 + k;
+        if (kCp1252High[k] == c && c != 0xFFFD) return 0x80 + k;
     return -1;
 }
 

@@ -22,21 +22,21 @@ TEST(ReportNumbers, PicturesTheAnalysesUse) {
         {-2.5, "0.0000", "-2.5000"},
         {0.000005, "0.00000", "0.00001"}, // half away from zero on the decimal value
         {-0.000005, "0.00000", "-0.00001"},
-        {2.675, "0.00", "2.68"},          // binary 2.67499999... still rounds up
+        {2.675, "0.00", "2.68"}, // binary 2.67499999... still rounds up
         {1.005, "0.00", "1.01"},
         {0.0005, "0.000", "0.001"},
         {0.00049999, "0.000", "0.000"},
-        {-0.004, "0.00", "0.00"},         // rounds to zero: no minus sign
-        {9.99999, "0.0000", "10.0000"},   // carry into a new integer digit
+        {-0.004, "0.00", "0.00"},       // rounds to zero: no minus sign
+        {9.99999, "0.0000", "10.0000"}, // carry into a new integer digit
         {0.25, "0.0", "0.3"},
         {1234567.891, "0.00", "1234567.89"},
         {0.5, "0", "1"},
         {-0.5, "0", "-1"},
         {2.5, "#", "3"},
         {7, "#", "7"},
-        {0, "#", ""},                     // degrees of freedom of zero print nothing
+        {0, "#", ""}, // degrees of freedom of zero print nothing
         {-3, "#", "-3"},
-        {95, "0.00 %", "95.00 %"},        // literal, not scaled
+        {95, "0.00 %", "95.00 %"}, // literal, not scaled
         {0.95, "0.00 %", "0.95 %"},
         {12.5, "0.0\" kg\"", "12.5 kg"},
         {1234567.5, "#,##0.00", "1,234,567.50"},
@@ -48,7 +48,7 @@ TEST(ReportNumbers, PicturesTheAnalysesUse) {
         {-12345, "0.00E-0", "-1.23E4"},
         {-5, "0.0;(0.0)", "(5.0)"},
         {0, "0.0;(0.0);zero", "zero"},
-        {0.2, "", "0.2"},                 // no picture: general format
+        {0.2, "", "0.2"}, // no picture: general format
         {kNaN, "0.00000", "NAN"},
         {kInf, "0.00000", "INF"},
         {-kInf, "#", "-INF"},

@@ -6,7 +6,9 @@
 namespace tallyra {
 namespace {
 
-std::vector<double> stops(std::initializer_list<double> values) { return values; }
+std::vector<double> stops(std::initializer_list<double> values) {
+    return values;
+}
 
 // A report as the descriptive statistics writes it.
 void writeSmallReport(ReportWriter& report) {

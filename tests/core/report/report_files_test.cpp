@@ -159,8 +159,8 @@ TEST(ReportText, LinesTabsAndEncodings) {
     EXPECT_EQ(doc.paragraphs()[0].runs.at(0).style, TextStyle{});
     EXPECT_TRUE(doc.paragraphs()[0].tabStops.empty());
 
-    EXPECT_EQ(readPlainText("caf\xe9 \x80").plainText(), "café €\n");        // Windows-1252
-    EXPECT_EQ(readPlainText("\xEF\xBB\xBFµ").plainText(), "µ\n");             // UTF-8 with BOM
+    EXPECT_EQ(readPlainText("caf\xe9 \x80").plainText(), "café €\n"); // Windows-1252
+    EXPECT_EQ(readPlainText("\xEF\xBB\xBFµ").plainText(), "µ\n");     // UTF-8 with BOM
     EXPECT_EQ(readPlainText(std::string("\xFF\xFEh\0i\0", 6)).plainText(), "hi\n"); // UTF-16
     EXPECT_TRUE(readPlainText("").empty());
 
@@ -185,7 +185,8 @@ TEST(ReportHtml, StylesEscapesAndTabs) {
     EXPECT_NE(html.find("tab-size:70pt"), std::string::npos);
     EXPECT_NE(html.find("font-weight:bold;text-decoration:underline;color:#0000ff\">Variable"),
               std::string::npos);
-    EXPECT_NE(html.find("font-style:italic;text-decoration:underline;color:#0cc807"), std::string::npos);
+    EXPECT_NE(html.find("font-style:italic;text-decoration:underline;color:#0cc807"),
+              std::string::npos);
 
     ReportDocument tricky;
     tricky.addReportLine("<b>&\"x\"</b>");
@@ -204,9 +205,9 @@ TEST(ReportFiles, SaveAndLoadThroughFiles) {
     saveReportFile(doc, ReportFileFormat::Text, txt);
     EXPECT_EQ(TempDir::read(txt), doc.plainText());
 
-    EXPECT_THROW(saveReportFile(doc, ReportFileFormat::Text,
-                                dir.file("missing/folder/x.txt").string()),
-                 Error);
+    EXPECT_THROW(
+        saveReportFile(doc, ReportFileFormat::Text, dir.file("missing/folder/x.txt").string()),
+        Error);
     EXPECT_THROW(loadReportFile(dir.file("absent.rtf").string()), Error);
 }
 
