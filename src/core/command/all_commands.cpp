@@ -4,6 +4,7 @@
 #include "core/command/command.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
+#include "core/stats/tests/hypothesis_test_run.h"
 
 namespace tallyra {
 
@@ -12,6 +13,7 @@ const CommandRegistry& commandRegistry() {
         CommandRegistry r;
         registerDescribeCommand(r);
         registerMatrixCommands(r);
+        registerHypothesisTestCommands(r);
         return r;
     }();
     return registry;
