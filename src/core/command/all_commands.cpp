@@ -2,8 +2,10 @@
 // its commands here, once; menus and the batch runner find them by name.
 
 #include "core/command/command.h"
+#include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
+#include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 
 namespace tallyra {
@@ -13,6 +15,8 @@ const CommandRegistry& commandRegistry() {
         CommandRegistry r;
         registerDescribeCommand(r);
         registerMatrixCommands(r);
+        registerAnovaCommands(r);
+        registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
         return r;
     }();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 namespace tallyra {
 
@@ -33,5 +35,36 @@ double sampleStdDev(std::span<const double> values);
 // double nearest to an integer multiple of 10^−D below 2^50 · 10^−D, or −1
 // when there is none (non-finite values, more digits, huge magnitudes).
 int commonDecimalScale(std::span<const double> values);
+
+// Values moved next to zero without losing a digit, so that sums of squares
+// in deviation form stay accurate on data with a large common offset. On
+// decimal data (commonDecimalScale D >= 0) each value becomes the exact
+// integer x·10^D − C, C the integer nearest the scaled mean, and unit is
+// 10^−D; other data become x − x̄ (compensated mean) with unit 1. So
+// x = offset + unit · shifted, and a sum of squared differences of shifted
+// values times unit² is that of the data.
+struct ShiftedValues {
+    std::vector<double> values;
+    double offset = 0.0;
+    double unit = 1.0;
+};
+ShiftedValues shiftNearZero(std::span<const double> values);
+
+// The sums of squares of a one-way layout (the values split into groups).
+struct GroupedSumsOfSquares {
+    std::vector<double> means;       // of each group; NaN for an empty group
+    std::vector<std::size_t> counts; // of each group
+    double mean;                     // of all values
+    double between;                  // Σ n_g (x̄_g − x̄)²
+    double within;                   // Σ_g Σ (x − x̄_g)²
+    double total;                    // Σ (x − x̄)²
+};
+
+// Computes the group means and the three sums of squares, each in deviation
+// form on the shifted values of shiftNearZero (exact decimals when the data
+// allow), accumulated in extended precision. None is ever negative; equal
+// group means give a between sum of exactly 0, constant groups a within sum
+// of exactly 0. NaN sums for no values.
+GroupedSumsOfSquares groupedSumsOfSquares(std::span<const std::span<const double>> groups);
 
 } // namespace tallyra
