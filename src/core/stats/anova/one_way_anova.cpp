@@ -1,6 +1,7 @@
 #include "core/stats/anova/one_way_anova.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/error.h"
 #include "core/report/report_writer.h"
 #include "core/stats/anova/mtx_anova.h"
@@ -23,6 +24,7 @@ double parseAlpha(const std::string& text) {
 } // namespace
 
 void runOneWayAnova(Workbook& book, const OneWayAnovaOptions& options, AnalysisContext& context) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     if (options.alpha.empty()) {
         context.showMessage("Alpha value needed.");
         return;
@@ -90,6 +92,7 @@ void runOneWayAnova(Workbook& book, const OneWayAnovaOptions& options, AnalysisC
     for (std::size_t i = 1; i < table.size(); ++i)
         report.addReportLine(table[i]);
     report.showReportEnd();
+    showColumnCharts(book, options.variables, options.firstDataRow, graphs, context);
 }
 
 } // namespace tallyra

@@ -23,7 +23,9 @@ struct OneWayAnovaOptions {
 // the column counting messages, and for columns of unequal length "lack of
 // asymmetry or null values in the selected range.Null value is not
 // supported in this version.". A malformed column reference, first data row
-// or alpha throws Error with the conversion message.
+// or alpha throws Error with the conversion message, an unknown graph kind
+// throws Error before anything is shown. After the report, the ticked
+// single-column charts open for every group column.
 void runOneWayAnova(Workbook& book, const OneWayAnovaOptions& options, AnalysisContext& context);
 
 } // namespace tallyra

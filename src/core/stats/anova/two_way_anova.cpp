@@ -1,6 +1,7 @@
 #include "core/stats/anova/two_way_anova.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/numeric/sums.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
@@ -141,6 +142,7 @@ void writeTwoWayReport(ReportWriter& report, const TwoWayNames& names, const Two
 
 RunOutcome runTwoWayAnova(Workbook& book, const TwoWayAnovaOptions& options,
                           AnalysisContext& context) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     if (!validateTwoWayEntries(options, context)) return RunOutcome::Stopped;
     RunOutcome failure;
     std::optional<TwoWayLayout> layout = readTwoWayLayout(book, options, context, failure);
@@ -149,6 +151,7 @@ RunOutcome runTwoWayAnova(Workbook& book, const TwoWayAnovaOptions& options,
     ReportWriter& report = context.report();
     writeTwoWayReport(report, twoWayNames(book, options), table);
     report.showReportEnd();
+    showColumnCharts(book, {options.response}, options.firstDataRow, graphs, context);
     return RunOutcome::Reported;
 }
 

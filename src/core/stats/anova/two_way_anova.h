@@ -51,8 +51,9 @@ TwoWayTable computeTwoWayTable(const TwoWayLayout& layout);
 // number.
 void writeTwoWayReport(ReportWriter& report, const TwoWayNames& names, const TwoWayTable& table);
 
-// Entry check, layout, table and report. Returns ShowDialogAgain or Stopped
-// when the entries or the data were refused (their message has been shown).
+// Entry check, layout, table and report, then the ticked single-column
+// charts of the response. Returns ShowDialogAgain or Stopped when the
+// entries or the data were refused (their message has been shown).
 RunOutcome runTwoWayAnova(Workbook& book, const TwoWayAnovaOptions& options,
                           AnalysisContext& context);
 

@@ -1,6 +1,7 @@
 #include "core/stats/nonparametric/friedman.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
 #include "core/stats/distributions/distributions.h"
@@ -108,6 +109,7 @@ void writeFriedmanReport(ReportWriter& report, const TwoWayNames& names,
 }
 
 RunOutcome runFriedman(Workbook& book, const FriedmanOptions& options, AnalysisContext& context) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     if (!validateTwoWayEntries(options, context)) return RunOutcome::Stopped;
     RunOutcome failure;
     std::optional<TwoWayLayout> layout = readTwoWayLayout(book, options, context, failure);
@@ -116,6 +118,7 @@ RunOutcome runFriedman(Workbook& book, const FriedmanOptions& options, AnalysisC
     ReportWriter& report = context.report();
     writeFriedmanReport(report, twoWayNames(book, options), layout->rowLevels, result);
     report.showReportEnd();
+    showColumnCharts(book, {options.response}, options.firstDataRow, graphs, context);
     return RunOutcome::Reported;
 }
 

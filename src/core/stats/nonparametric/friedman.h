@@ -42,7 +42,8 @@ void writeFriedmanReport(ReportWriter& report, const TwoWayNames& names,
                          const std::vector<std::string>& treatmentLevels,
                          const FriedmanResult& result);
 
-// Entry check, layout (readTwoWayLayout), test and report. Returns
+// Entry check, layout (readTwoWayLayout), test and report, then the ticked
+// single-column charts of the response. Returns
 // ShowDialogAgain or Stopped when the entries or the data were refused.
 RunOutcome runFriedman(Workbook& book, const FriedmanOptions& options, AnalysisContext& context);
 

@@ -1,6 +1,7 @@
 #include "core/stats/nonparametric/kruskal_wallis.h"
 
 #include "core/analysis/context.h"
+#include "core/charts/column_charts.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
 #include "core/stats/distributions/distributions.h"
@@ -175,6 +176,7 @@ void writeKruskalWallisReport(ReportWriter& report, const std::string& responseN
 
 RunOutcome runKruskalWallis(Workbook& book, const KruskalWallisOptions& options,
                             AnalysisContext& context) {
+    const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
     if (!validateKruskalWallisEntries(options, context)) return RunOutcome::Stopped;
     std::optional<KruskalWallisGroups> groups = readGroups(book, options, context);
     if (!groups) return RunOutcome::ShowDialogAgain;
@@ -184,6 +186,7 @@ RunOutcome runKruskalWallis(Workbook& book, const KruskalWallisOptions& options,
     writeKruskalWallisReport(report, book.textRC(1, parseColumnRef(options.response)),
                              book.textRC(1, parseColumnRef(options.factor)), *groups, result);
     report.showReportEnd();
+    showColumnCharts(book, {options.response}, options.firstDataRow, graphs, context);
     return RunOutcome::Reported;
 }
 

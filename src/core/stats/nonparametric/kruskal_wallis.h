@@ -73,7 +73,8 @@ void writeKruskalWallisReport(ReportWriter& report, const std::string& responseN
                               const std::string& factorName, const KruskalWallisGroups& groups,
                               const KruskalWallisResult& result);
 
-// Entry check, grouping, ranking, test and report. Returns ShowDialogAgain
+// Entry check, grouping, ranking, test and report, then the ticked
+// single-column charts of the response. Returns ShowDialogAgain
 // after a data message and Stopped after an entry message.
 RunOutcome runKruskalWallis(Workbook& book, const KruskalWallisOptions& options,
                             AnalysisContext& context);

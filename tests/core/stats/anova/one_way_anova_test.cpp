@@ -90,9 +90,14 @@ TEST(OneWayAnova, ConversionErrorsThrow) {
 TEST(OneWayAnova, BatchCommand) {
     Workbook book = fixture();
     RecordingContext ctx;
-    commandRegistry().execute("oneway-anova vars=X,C2 alpha=0.01", book, ctx);
+    commandRegistry().execute("oneway-anova vars=X,C2 alpha=0.01 graphs=boxplot,scatter", book,
+                              ctx);
     ASSERT_EQ(lines(ctx).size(), 7u);
     EXPECT_EQ(lines(ctx)[4], "Between grp.\t12.1000\t1\t12.1000\t0.0836\t3.9032\t11.2586");
+    // The charts of every group column, after the report.
+    ASSERT_EQ(ctx.charts().size(), 4u);
+    EXPECT_EQ(ctx.charts()[0].caption, "Scatter plot of X");
+    EXPECT_EQ(ctx.charts()[3].caption, "Boxplot of Y");
 }
 
 } // namespace

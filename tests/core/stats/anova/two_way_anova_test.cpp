@@ -238,8 +238,11 @@ TEST(TwoWayAnova, LargeOffsetsCostNoDigits) {
 TEST(TwoWayAnova, BatchCommand) {
     Workbook book = sheetOf(design(1));
     RecordingContext ctx;
-    commandRegistry().execute("twoway-anova response=Yield row-factor=C2 column-factor=Shift", book,
-                              ctx);
+    commandRegistry().execute(
+        "twoway-anova response=Yield row-factor=C2 column-factor=Shift graphs=histogram", book,
+        ctx);
+    ASSERT_EQ(ctx.charts().size(), 1u);
+    EXPECT_EQ(ctx.charts()[0].caption, "Histogram of Yield");
     ASSERT_EQ(lines(ctx).size(), 9u);
     EXPECT_EQ(lines(ctx)[5], "Machine\t2\t54.1667\t27.0833\t65.0000\t0.0001");
 }

@@ -1,4 +1,5 @@
 #include "core/command/command.h"
+#include "core/error.h"
 #include "core/report/report_document.h"
 #include "core/stats/nonparametric/friedman.h"
 #include "core/worksheet/workbook.h"
@@ -135,7 +136,16 @@ TEST(Friedman, OneTreatmentLeavesTheAdjustedStatisticUndefined) {
 TEST(Friedman, BatchCommand) {
     Workbook book = sheetOf({"A", "B", "C"}, {{1, 2, 3}, {1, 3, 2}, {1, 2, 3}, {2, 1, 3}});
     RecordingContext ctx;
-    commandRegistry().execute("friedman response=Score treatment=Treatment blocks=C3", book, ctx);
+    commandRegistry().execute(
+        "friedman response=Score treatment=Treatment blocks=C3 graphs=boxplot", book, ctx);
+    ASSERT_EQ(ctx.charts().size(), 1u);
+    // An unknown kind is refused before anything is written.
+    RecordingContext refused;
+    EXPECT_THROW(commandRegistry().execute("friedman response=Score treatment=Treatment "
+                                           "blocks=C3 graphs=pie",
+                                           book, refused),
+                 Error);
+    EXPECT_TRUE(lines(refused).empty());
     EXPECT_EQ(lines(ctx)[3], "S = 4.5000\tDF = 2\tP = 0.1054");
 }
 

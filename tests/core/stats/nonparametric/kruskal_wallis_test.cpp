@@ -173,7 +173,10 @@ TEST(KruskalWallis, LargeSamplesKeepTheirDigits) {
 TEST(KruskalWallis, BatchCommand) {
     Workbook book = sheetOf<std::string>({{"a", 1}, {"b", 2}, {"a", 3}, {"b", 4}});
     RecordingContext ctx;
-    commandRegistry().execute("kruskal-wallis response=Time factor=Group", book, ctx);
+    commandRegistry().execute("kruskal-wallis response=Time factor=Group graphs=timeseries", book,
+                              ctx);
+    ASSERT_EQ(ctx.charts().size(), 1u);
+    EXPECT_EQ(ctx.charts()[0].caption, "Time Series Plot of Time");
     EXPECT_EQ(lines(ctx)[1], "Kruskal-Wallis Test:Time versus Group");
 }
 
