@@ -5,6 +5,8 @@
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
+#include "core/stats/distributions/distribution_calculator.h"
+#include "core/stats/distributions/random_data.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 
@@ -15,6 +17,8 @@ const CommandRegistry& commandRegistry() {
         CommandRegistry r;
         registerDescribeCommand(r);
         registerMatrixCommands(r);
+        registerDistributionCalculatorCommand(r);
+        registerRandomDataCommand(r);
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
