@@ -8,6 +8,12 @@
 #include "core/report/report_files.h"
 #include "core/worksheet/columns.h"
 
+#ifdef TALLYRA_CHART_EXPORT
+#include "gui/charts/chart_export.h"
+#endif
+
+#include <cctype>
+#include <filesystem>
 #include <ostream>
 
 namespace tallyra {
@@ -32,6 +38,9 @@ const char* const kUsage =
     "                 round-trip form instead of its picture\n"
     "  --save OUT     after the runs, write the workbook to OUT in the format\n"
     "                 its extension names (.xls, .txt or .htm)\n"
+    "  --charts DIR   write each chart the runs draw into the folder DIR, named\n"
+    "                 by its number and caption (01-Histogram_of_Weight.png)\n"
+    "  --chart-format FMT  png (the default), jpg, pdf or svg\n"
     "  --help         show this text\n"
     "\n"
     "Messages go to standard error; the exit code is 0 when everything ran\n"
@@ -42,6 +51,8 @@ struct BatchOptions {
     std::string saveTo;
     std::vector<std::string> runs;
     std::string reportTo;
+    std::string chartsTo;
+    std::string chartFormat = "png";
     bool fullPrecision = false;
     bool help = false;
 };
@@ -64,6 +75,10 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
             options.runs.push_back(value());
         else if (arg == "--report")
             options.reportTo = value();
+        else if (arg == "--charts")
+            options.chartsTo = value();
+        else if (arg == "--chart-format")
+            options.chartFormat = value();
         else if (arg == "--full-precision")
             options.fullPrecision = true;
         else if (arg.size() > 1 && arg[0] == '-')
@@ -135,6 +150,44 @@ void writeReportOut(const AnalysisContext& context, const std::string& path,
         saveReportFile(*report, format, path);
 }
 
+// A file name made of the chart's number and its caption.
+std::string chartFileName(std::size_t number, const std::string& caption) {
+    std::string name = (number < 10 ? "0" : "") + std::to_string(number) + "-";
+    for (unsigned char c : caption)
+        name += std::isalnum(c) || c == '-' || c == '.' ? static_cast<char>(c) : '_';
+    return name;
+}
+
+#ifdef TALLYRA_CHART_EXPORT
+using ChartFormat = ChartFileFormat;
+ChartFormat checkChartFormat(const std::string& name) { return parseChartFileFormat(name); }
+#else
+using ChartFormat = int;
+ChartFormat checkChartFormat(const std::string&) {
+    throw Error("This tallyra-batch was built without chart export.");
+}
+#endif
+
+// Every chart the runs drew, into the folder (created when missing).
+void writeChartsOut(const AnalysisContext& context, const std::string& folder,
+                    [[maybe_unused]] ChartFormat format) {
+    if (folder.empty() || context.charts().empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        throw Error("The folder '" + folder + "' could not be created.");
+#ifdef TALLYRA_CHART_EXPORT
+    const auto& charts = context.charts();
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        std::filesystem::path path = std::filesystem::path(folder) /
+                                     (chartFileName(i + 1, charts[i].caption) +
+                                      chartFileExtension(format));
+        exportChart(charts[i], path.string(), format);
+    }
+#endif
+}
+
 } // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -150,6 +203,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // Check the report's name before any work is done.
         ReportFileFormat reportFormat =
             options.reportTo.empty() ? ReportFileFormat::Text : reportFormatFor(options.reportTo);
+        ChartFormat chartFormat{};
+        if (!options.chartsTo.empty())
+            chartFormat = checkChartFormat(options.chartFormat);
         Workbook book = readWorksheetFile(options.file);
         ConsoleContext context(err);
         FullPrecisionScope precision(options.fullPrecision);
@@ -158,9 +214,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 commandRegistry().execute(run, book, context);
         } catch (const Error&) {
             writeReportOut(context, options.reportTo, reportFormat, out);
+            writeChartsOut(context, options.chartsTo, chartFormat);
             throw;
         }
         writeReportOut(context, options.reportTo, reportFormat, out);
+        writeChartsOut(context, options.chartsTo, chartFormat);
         if (!options.saveTo.empty())
             writeWorksheetFile(book, options.saveTo, formatForPath(options.saveTo));
         else if (options.runs.empty())

@@ -1,5 +1,7 @@
 #include "gui/dialogs/gui_context.h"
 
+#include "gui/charts/chart_host.h"
+#include "gui/charts/my_chart.h"
 #include "gui/dialogs/analysis_dialog.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/message_box.h"
@@ -20,8 +22,9 @@ QWidget* messageParent(QWidget* fallback) {
 } // namespace
 
 GuiAnalysisContext::GuiAnalysisContext(QWidget* window, DialogRegistry& dialogs,
-                                       std::function<ReportWriter&()> session)
-    : window_(window), report_(dialogs, std::move(session)) {}
+                                       std::function<ReportWriter&()> session,
+                                       ChartHost* charts)
+    : window_(window), report_(dialogs, std::move(session)), charts_(charts) {}
 
 void GuiAnalysisContext::showMessage(const std::string& text) {
     showTallyraMessage(messageParent(window_), QString::fromStdString(text));
@@ -29,6 +32,67 @@ void GuiAnalysisContext::showMessage(const std::string& text) {
 
 void GuiAnalysisContext::showWarning(const std::string& text) {
     showTallyraWarning(messageParent(window_), QString::fromStdString(text));
+}
+
+ChartId GuiAnalysisContext::showChart(const ChartSpec& chart) {
+    if (!charts_)
+        return AnalysisContext::showChart(chart);
+    TMyChart* window = charts_->openChartWindow();
+    window->setChart(chart);
+    chartWindows_.emplace_back(window);
+    return static_cast<ChartId>(chartWindows_.size()) - 1;
+}
+
+TMyChart* GuiAnalysisContext::chartWindow(ChartId id) const {
+    if (id < 0 || id >= static_cast<ChartId>(chartWindows_.size()))
+        return nullptr;
+    return chartWindows_[static_cast<std::size_t>(id)];
+}
+
+void GuiAnalysisContext::updateChart(ChartId id, const ChartSpec& chart) {
+    if (!charts_)
+        return AnalysisContext::updateChart(id, chart);
+    if (TMyChart* window = chartWindow(id))
+        window->setChart(chart);
+}
+
+ChartSpec GuiAnalysisContext::chart(ChartId id) const {
+    if (!charts_)
+        return AnalysisContext::chart(id);
+    TMyChart* window = chartWindow(id);
+    return window ? window->chart() : ChartSpec{};
+}
+
+ChartId GuiAnalysisContext::findChart(const std::string& caption) const {
+    if (!charts_)
+        return AnalysisContext::findChart(caption);
+    const QString wanted = QString::fromStdString(caption);
+    for (TMyChart* window : charts_->chartWindows()) {
+        if (window->windowTitle() != wanted)
+            continue;
+        for (std::size_t id = 0; id < chartWindows_.size(); ++id)
+            if (chartWindows_[id] == window)
+                return static_cast<ChartId>(id);
+        chartWindows_.emplace_back(window);
+        return static_cast<ChartId>(chartWindows_.size()) - 1;
+    }
+    return -1;
+}
+
+std::vector<std::string> GuiAnalysisContext::windowCaptions() const {
+    if (!charts_)
+        return AnalysisContext::windowCaptions();
+    std::vector<std::string> captions;
+    for (const QString& caption : charts_->windowCaptions())
+        captions.push_back(caption.toStdString());
+    return captions;
+}
+
+void GuiAnalysisContext::playChartAnimation(ChartId id) {
+    if (!charts_)
+        return AnalysisContext::playChartAnimation(id);
+    if (TMyChart* window = chartWindow(id))
+        window->playAnimation();
 }
 
 void GuiAnalysisContext::DialogClosingReport::showReportEnd() {

@@ -3,27 +3,43 @@
 #include "core/analysis/context.h"
 #include "core/report/report_writer.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace tallyra {
 
+class ChartHost;
 class DialogRegistry;
+class TMyChart;
 
 // The analysis context of the windowed program: messages in "Tallyra"
-// message boxes, reports into the session window. A finished report
-// (showReportEnd) also closes the analysis dialog that is running, as the
-// report's last step.
+// message boxes, reports into the session window, charts in chart windows.
+// A finished report (showReportEnd) also closes the analysis dialog that is
+// running, as the report's last step.
 class GuiAnalysisContext : public AnalysisContext {
 public:
-    // `session` gives the session window's report writer.
+    // `session` gives the session window's report writer; `charts` holds the
+    // chart windows (without it charts are only recorded in the context).
     GuiAnalysisContext(QWidget* window, DialogRegistry& dialogs,
-                       std::function<ReportWriter&()> session);
+                       std::function<ReportWriter&()> session, ChartHost* charts = nullptr);
 
     void showMessage(const std::string& text) override;
     void showWarning(const std::string& text) override;
     ReportWriter& report() override { return report_; }
+
+    // Chart windows: each chart opens a TMyChart in the host's area.
+    ChartId showChart(const ChartSpec& chart) override;
+    void updateChart(ChartId id, const ChartSpec& chart) override;
+    ChartSpec chart(ChartId id) const override;
+    ChartId findChart(const std::string& caption) const override;
+    std::vector<std::string> windowCaptions() const override;
+    void playChartAnimation(ChartId id) override;
+    // The window of a chart opened through this context; null once closed.
+    TMyChart* chartWindow(ChartId id) const;
 
 private:
     class DialogClosingReport : public ReportWriter {
@@ -45,6 +61,9 @@ private:
 
     QWidget* window_;
     DialogClosingReport report_;
+    ChartHost* charts_;
+    // By ChartId; finding a window opened some other way adds it.
+    mutable std::vector<QPointer<TMyChart>> chartWindows_;
 };
 
 } // namespace tallyra

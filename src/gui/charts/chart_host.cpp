@@ -1,0 +1,50 @@
+#include "gui/charts/chart_host.h"
+
+#include "gui/charts/my_chart.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tallyra {
+
+ChartHost::ChartHost(QMdiArea* area, AddWindow add, QObject* parent)
+    : QObject(parent), area_(area), add_(std::move(add)) {}
+
+TMyChart* ChartHost::openChartWindow() {
+    auto* chart = new TMyChart;
+    QMdiSubWindow* window = nullptr;
+    if (add_) {
+        window = add_(chart, chart->windowTitle());
+    } else if (area_) {
+        window = area_->addSubWindow(chart);
+    }
+    if (window) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(702, 551);
+        window->show();
+    } else {
+        chart->show();
+    }
+    return chart;
+}
+
+QList<TMyChart*> ChartHost::chartWindows() const {
+    QList<TMyChart*> charts;
+    if (!area_)
+        return charts;
+    for (QMdiSubWindow* window : area_->subWindowList())
+        if (auto* chart = qobject_cast<TMyChart*>(window->widget()))
+            charts.push_back(chart);
+    return charts;
+}
+
+QStringList ChartHost::windowCaptions() const {
+    QStringList captions;
+    if (!area_)
+        return captions;
+    for (QMdiSubWindow* window : area_->subWindowList())
+        captions.push_back(window->windowTitle());
+    return captions;
+}
+
+} // namespace tallyra

@@ -1,0 +1,492 @@
+#include "gui/charts/chart_renderer.h"
+
+#include "core/report/number_format.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallyra {
+
+namespace {
+
+// Beyond this many points in view, value marks would only be a smear.
+constexpr int kMaxVisibleMarks = 1000;
+// ValueMarks has no meta-object of its own; its name finds it again.
+const char* const kMarksName = "tallyraValueMarks";
+
+QColor toQColor(const ChartColor& c) { return QColor(c.r, c.g, c.b); }
+
+Qt::PenStyle toQtPenStyle(PenStyle style) {
+    switch (style) {
+    case PenStyle::Solid: return Qt::SolidLine;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::None: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+QCPScatterStyle::ScatterShape toShape(MarkerStyle marker) {
+    switch (marker) {
+    case MarkerStyle::None: return QCPScatterStyle::ssNone;
+    case MarkerStyle::Circle: return QCPScatterStyle::ssCircle;
+    case MarkerStyle::Square: return QCPScatterStyle::ssSquare;
+    case MarkerStyle::Triangle: return QCPScatterStyle::ssTriangle;
+    case MarkerStyle::Diamond: return QCPScatterStyle::ssDiamond;
+    case MarkerStyle::Cross: return QCPScatterStyle::ssCross;
+    case MarkerStyle::Plus: return QCPScatterStyle::ssPlus;
+    case MarkerStyle::Dot: return QCPScatterStyle::ssDisc;
+    }
+    return QCPScatterStyle::ssNone;
+}
+
+QPen seriesPen(const ChartSeries& s, const QColor& color) {
+    QPen pen(s.pen.color ? toQColor(*s.pen.color) : color);
+    pen.setWidthF(s.pen.width);
+    pen.setStyle(toQtPenStyle(s.pen.style));
+    return pen;
+}
+
+QColor fillColor(const ChartSeries& s, const QColor& color) {
+    return s.fill ? toQColor(*s.fill) : color;
+}
+
+bool drawableOn(const QCPAxis* axis, double v) {
+    return std::isfinite(v) && (axis->scaleType() == QCPAxis::stLinear || v > 0);
+}
+
+// Value marks: each point's value in a small framed label above it, drawn
+// only for the points in view.
+class ValueMarks : public QCPLayerable {
+public:
+    ValueMarks(QCustomPlot* plot, QCPAxis* keyAxis, QCPAxis* valueAxis, QVector<double> keys,
+               QVector<double> values, int fontSize)
+        : QCPLayerable(plot), keyAxis_(keyAxis), valueAxis_(valueAxis), keys_(std::move(keys)),
+          values_(std::move(values)), fontSize_(fontSize) {
+        setObjectName(kMarksName);
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
+        applyAntialiasingHint(painter, mAntialiased, QCP::aeOther);
+    }
+    QRect clipRect() const override { return keyAxis_->axisRect()->rect(); }
+
+    void draw(QCPPainter* painter) override {
+        const QCPRange keys = keyAxis_->range(), values = valueAxis_->range();
+        std::vector<int> shown;
+        for (int i = 0; i < keys_.size(); ++i) {
+            if (keys.contains(keys_[i]) && values.contains(values_[i])) {
+                shown.push_back(i);
+                if (static_cast<int>(shown.size()) > kMaxVisibleMarks)
+                    return;
+            }
+        }
+        QFont font = painter->font();
+        font.setPointSize(fontSize_);
+        painter->setFont(font);
+        const QFontMetrics metrics(font);
+        const bool vertical = keyAxis_->orientation() == Qt::Vertical;
+        for (int i : shown) {
+            const double px = keyAxis_->coordToPixel(keys_[i]);
+            const double py = valueAxis_->coordToPixel(values_[i]);
+            const QPointF at = vertical ? QPointF(py, px) : QPointF(px, py);
+            const QString text =
+                QString::fromStdString(formatReportNumber(values_[i], "#,##0.###", '.'));
+            QRectF box = metrics.boundingRect(text).adjusted(-2, -1, 2, 1);
+            box.moveCenter(vertical ? at + QPointF(box.width() / 2 + 6, 0)
+                                    : at - QPointF(0, box.height() / 2 + 6));
+            painter->setPen(QPen(Qt::gray));
+            painter->setBrush(QColor(255, 255, 225));
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawText(box, Qt::AlignCenter, text);
+        }
+    }
+
+private:
+    QCPAxis* keyAxis_;
+    QCPAxis* valueAxis_;
+    QVector<double> keys_, values_;
+    int fontSize_;
+};
+
+void setUpAxis(QCPAxis* axis, const ChartAxis& spec) {
+    axis->setLabel(QString::fromStdString(spec.title));
+    QFont labelFont = axis->labelFont();
+    if (spec.titleFontSize > 0)
+        labelFont.setPointSize(spec.titleFontSize);
+    axis->setLabelFont(labelFont);
+
+    if (spec.scale == AxisScale::Logarithmic) {
+        axis->setScaleType(QCPAxis::stLogarithmic);
+        auto ticker = QSharedPointer<QCPAxisTickerLog>::create();
+        ticker->setLogBase(spec.logBase);
+        axis->setTicker(ticker);
+        axis->setNumberFormat("g");
+        return;
+    }
+    axis->setScaleType(QCPAxis::stLinear);
+    axis->setNumberFormat("gb");
+    if (!spec.labels.empty()) {
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (const AxisLabel& label : spec.labels)
+            ticker->addTick(label.position, QString::fromStdString(label.text));
+        axis->setTicker(ticker);
+    } else if (spec.increment > 0) {
+        // The increment is the smallest step; wider ranges take multiples.
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(spec.increment);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+        axis->setTicker(ticker);
+    } else {
+        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    }
+}
+
+void setTitle(QCustomPlot& plot, const ChartSpec& chart) {
+    QCPLayoutGrid* layout = plot.plotLayout();
+    auto* title = layout->rowCount() > 1 ? qobject_cast<QCPTextElement*>(layout->element(0, 0))
+                                         : nullptr;
+    if (chart.title.empty()) {
+        if (title) {
+            layout->remove(title);
+            layout->simplify();
+        }
+        return;
+    }
+    if (!title) {
+        layout->insertRow(0);
+        title = new QCPTextElement(&plot);
+        layout->addElement(0, 0, title);
+    }
+    QFont font = title->font();
+    font.setPointSize(chart.titleFontSize > 0 ? chart.titleFontSize : 12);
+    title->setFont(font);
+    title->setText(QString::fromStdString(chart.title));
+}
+
+// The drawable points of a series, as keys and values of its plottable.
+struct SeriesData {
+    QVector<double> keys, values;
+};
+
+SeriesData drawablePoints(const ChartSeries& s, const QCPAxis* xAxis, const QCPAxis* yAxis,
+                          bool swapped) {
+    SeriesData d;
+    const std::size_t n = std::min(s.x.size(), s.y.size());
+    d.keys.reserve(static_cast<qsizetype>(n));
+    d.values.reserve(static_cast<qsizetype>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!drawableOn(xAxis, s.x[i]) || !drawableOn(yAxis, s.y[i]))
+            continue;
+        d.keys.push_back(swapped ? s.y[i] : s.x[i]);
+        d.values.push_back(swapped ? s.x[i] : s.y[i]);
+    }
+    return d;
+}
+
+double defaultBarWidth(const QVector<double>& keys) {
+    std::vector<double> sorted(keys.begin(), keys.end());
+    std::sort(sorted.begin(), sorted.end());
+    double gap = 0;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        double d = sorted[i] - sorted[i - 1];
+        if (d > 0 && (gap == 0 || d < gap))
+            gap = d;
+    }
+    return gap > 0 ? gap * 0.7 : 0.7;
+}
+
+QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const QColor& color,
+                                  std::vector<ValueMarks*>& marks) {
+    QCPAxis* x = plot.xAxis;
+    QCPAxis* y = plot.yAxis;
+    const bool xSorted = std::is_sorted(s.x.begin(), s.x.end());
+    const bool ySorted = std::is_sorted(s.y.begin(), s.y.end());
+    // Points are never reordered: a graph takes data sorted along one axis
+    // (with adaptive sampling), anything else is a curve in worksheet order.
+    const bool points = s.kind == SeriesKind::Point;
+    const bool swapped = !points && !xSorted && ySorted;
+    const bool asGraph = points || xSorted || ySorted;
+    SeriesData data = drawablePoints(s, x, y, swapped);
+
+    QCPScatterStyle scatter(toShape(s.marker), s.markerSize);
+    if (points && s.marker == MarkerStyle::None)
+        scatter.setShape(QCPScatterStyle::ssSquare);
+    scatter.setPen(QPen(color));
+    scatter.setBrush(points ? QBrush(color) : QBrush(Qt::white));
+
+    QCPAbstractPlottable* result = nullptr;
+    if (asGraph) {
+        QCPGraph* graph = swapped ? plot.addGraph(y, x) : plot.addGraph(x, y);
+        graph->setData(data.keys, data.values, !points);
+        graph->setLineStyle(points                        ? QCPGraph::lsNone
+                            : s.kind == SeriesKind::Stairs ? QCPGraph::lsStepLeft
+                                                           : QCPGraph::lsLine);
+        graph->setScatterStyle(scatter);
+        graph->setAdaptiveSampling(true);
+        if (s.kind == SeriesKind::Area) {
+            QColor fill = fillColor(s, color);
+            fill.setAlpha(160);
+            graph->setBrush(fill);
+        }
+        result = graph;
+    } else {
+        auto* curve = new QCPCurve(x, y);
+        if (s.kind == SeriesKind::Stairs) {
+            // Steps between consecutive points: across at the old value, then up.
+            SeriesData steps;
+            for (qsizetype i = 0; i < data.keys.size(); ++i) {
+                if (i > 0) {
+                    steps.keys.push_back(data.keys[i]);
+                    steps.values.push_back(data.values[i - 1]);
+                }
+                steps.keys.push_back(data.keys[i]);
+                steps.values.push_back(data.values[i]);
+            }
+            data = steps;
+        }
+        curve->setData(data.keys, data.values);
+        curve->setScatterStyle(scatter);
+        if (s.kind == SeriesKind::Area) {
+            QColor fill = fillColor(s, color);
+            fill.setAlpha(160);
+            curve->setBrush(fill);
+        }
+        result = curve;
+    }
+    result->setPen(points ? QPen(Qt::NoPen) : seriesPen(s, color));
+    if (s.marks) {
+        SeriesData markData = drawablePoints(s, x, y, swapped);
+        marks.push_back(new ValueMarks(&plot, swapped ? y : x, swapped ? x : y, markData.keys,
+                                       markData.values, s.marksFontSize));
+    }
+    return result;
+}
+
+QCPAbstractPlottable* addBars(QCustomPlot& plot, const ChartSeries& s, const QColor& color,
+                              QCPBars*& lastStacked, std::vector<ValueMarks*>& marks) {
+    const bool horizontal = s.kind == SeriesKind::HorizontalBar;
+    QCPAxis* keyAxis = horizontal ? plot.yAxis : plot.xAxis;
+    QCPAxis* valueAxis = horizontal ? plot.xAxis : plot.yAxis;
+    SeriesData data = drawablePoints(s, plot.xAxis, plot.yAxis, horizontal);
+    auto* bars = new QCPBars(keyAxis, valueAxis);
+    bars->setData(data.keys, data.values);
+    bars->setWidth(s.barWidth > 0 ? s.barWidth : defaultBarWidth(data.keys));
+    bars->setPen(s.pen.color || s.kind == SeriesKind::Histogram ? seriesPen(s, color)
+                                                                 : QPen(color.darker(150)));
+    bars->setBrush(fillColor(s, color));
+    if (s.stacked) {
+        bars->setStackingGap(0);
+        if (lastStacked)
+            bars->moveAbove(lastStacked);
+        lastStacked = bars;
+    }
+    if (s.marks)
+        marks.push_back(
+            new ValueMarks(&plot, keyAxis, valueAxis, data.keys, data.values, s.marksFontSize));
+    return bars;
+}
+
+QCPAbstractPlottable* addBox(QCustomPlot& plot, const ChartSeries& s, const QColor& color) {
+    auto* box = new QCPStatisticalBox(plot.xAxis, plot.yAxis);
+    if (s.box) {
+        const BoxStatistics& b = *s.box;
+        const bool drawable = drawableOn(plot.xAxis, b.position) &&
+                              drawableOn(plot.yAxis, b.lowerWhisker);
+        if (drawable) {
+            QVector<double> outliers;
+            for (double v : b.outliers)
+                if (drawableOn(plot.yAxis, v))
+                    outliers.push_back(v);
+            box->addData(b.position, b.lowerWhisker, b.q1, b.median, b.q3, b.upperWhisker,
+                         outliers);
+        }
+    }
+    const QPen pen = seriesPen(s, color);
+    box->setPen(pen);
+    box->setWhiskerPen(QPen(pen.color(), pen.widthF(), Qt::DashLine));
+    box->setWhiskerBarPen(pen);
+    QPen median = pen;
+    median.setWidthF(pen.widthF() * 2);
+    box->setMedianPen(median);
+    box->setBrush(fillColor(s, color));
+    box->setWidth(0.5);
+    box->setOutlierStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, pen.color(), 6));
+    return box;
+}
+
+// The axis's own labels, or the texts of the first visible series that has
+// any, shown at its points' x.
+ChartAxis bottomAxisWithTexts(const ChartSpec& chart) {
+    ChartAxis axis = chart.bottom;
+    if (!axis.labels.empty() || axis.scale == AxisScale::Logarithmic)
+        return axis;
+    for (const ChartSeries& s : chart.series) {
+        if (!s.visible || s.texts.empty())
+            continue;
+        for (std::size_t i = 0; i < s.texts.size() && i < s.x.size(); ++i)
+            axis.labels.push_back({s.x[i], s.texts[i]});
+        break;
+    }
+    return axis;
+}
+
+// The data's range with a little room, so that markers at the ends show.
+void rescaleAxis(QCPAxis* axis) {
+    axis->rescale(true);
+    QCPRange r = axis->range();
+    const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
+    if (r.size() <= 0) {
+        if (log)
+            axis->setRange(r.lower / 2, r.upper * 2);
+        else {
+            double pad = r.lower == 0 ? 1 : std::fabs(r.lower) * 0.1;
+            axis->setRange(r.lower - pad, r.upper + pad);
+        }
+        return;
+    }
+    if (log) {
+        const double factor = std::pow(r.upper / r.lower, 0.03);
+        axis->setRange(r.lower / factor, r.upper * factor);
+    } else {
+        const double pad = r.size() * 0.03;
+        axis->setRange(r.lower - pad, r.upper + pad);
+    }
+}
+
+void applyAxisRange(QCPAxis* axis, const ChartAxis& spec) {
+    const bool log = spec.scale == AxisScale::Logarithmic;
+    const bool fixed = !spec.automatic && spec.maximum > spec.minimum && !(log && spec.minimum <= 0);
+    if (fixed)
+        axis->setRange(spec.minimum, spec.maximum);
+    else
+        rescaleAxis(axis);
+}
+
+// Boxes stand a unit apart: an automatic bottom axis leaves a unit of room
+// on each side of them.
+void makeRoomForBoxes(QCPAxis* axis, const ChartSpec& chart) {
+    if (!chart.bottom.automatic || chart.bottom.scale == AxisScale::Logarithmic)
+        return;
+    double low = INFINITY, high = -INFINITY;
+    bool onlyBoxes = true;
+    for (const ChartSeries& s : chart.series) {
+        if (!s.visible)
+            continue;
+        if (!s.box) {
+            onlyBoxes = false;
+            continue;
+        }
+        low = std::min(low, s.box->position - 1);
+        high = std::max(high, s.box->position + 1);
+    }
+    if (low > high)
+        return;
+    const QCPRange r = axis->range();
+    axis->setRange(onlyBoxes ? QCPRange(low, high)
+                             : QCPRange(std::min(r.lower, low), std::max(r.upper, high)));
+}
+
+} // namespace
+
+QColor seriesColor(const ChartSeries& series, std::size_t index) {
+    static const QColor palette[] = {
+        QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),   QColor(255, 128, 0),
+        QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(0, 0, 128),
+        QColor(128, 128, 0), QColor(128, 128, 128),
+    };
+    if (series.color)
+        return toQColor(*series.color);
+    return palette[index % std::size(palette)];
+}
+
+RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
+    plot.clearPlottables();
+    plot.clearItems();
+    for (QCPLayerable* old : plot.findChildren<QCPLayerable*>(kMarksName))
+        delete old;
+    plot.setBackground(Qt::white);
+    setTitle(plot, chart);
+    setUpAxis(plot.xAxis, bottomAxisWithTexts(chart));
+    setUpAxis(plot.yAxis, chart.left);
+    // Room for the tick labels where the chart asks for it.
+    QMargins minimum(0, 0, 0, 0);
+    if (chart.left.labelSize > 0)
+        minimum.setLeft(chart.left.labelSize + (chart.left.title.empty() ? 10 : 30));
+    if (chart.bottom.labelSize > 0)
+        minimum.setBottom(chart.bottom.labelSize + (chart.bottom.title.empty() ? 10 : 30));
+    plot.axisRect()->setMinimumMargins(minimum);
+
+    RenderedChart rendered;
+    std::vector<ValueMarks*> marks;
+    QCPBars* lastStacked = nullptr;
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+        const ChartSeries& s = chart.series[i];
+        if (!s.visible) {
+            rendered.plottables.push_back(nullptr);
+            continue;
+        }
+        const QColor color = seriesColor(s, i);
+        QCPAbstractPlottable* p = nullptr;
+        switch (s.kind) {
+        case SeriesKind::Line:
+        case SeriesKind::Point:
+        case SeriesKind::Stairs:
+        case SeriesKind::Area: p = addLineLike(plot, s, color, marks); break;
+        case SeriesKind::Bar:
+        case SeriesKind::HorizontalBar:
+        case SeriesKind::Histogram: p = addBars(plot, s, color, lastStacked, marks); break;
+        case SeriesKind::BoxPlot: p = addBox(plot, s, color); break;
+        }
+        p->setName(QString::fromStdString(s.title));
+        rendered.plottables.push_back(p);
+    }
+    for (const ChartLine& line : chart.lines) {
+        auto* item = new QCPItemLine(&plot);
+        item->start->setCoords(line.x1, line.y1);
+        item->end->setCoords(line.x2, line.y2);
+        item->setPen(QPen(Qt::black, 1));
+        item->setSelectedPen(QPen(Qt::blue, 2));
+        rendered.lines.push_back(item);
+    }
+    plot.legend->setVisible(chart.legend && !chart.series.empty());
+    applyAxisRanges(plot, chart);
+    return rendered;
+}
+
+void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart) {
+    applyAxisRange(plot.xAxis, chart.bottom);
+    makeRoomForBoxes(plot.xAxis, chart);
+    applyAxisRange(plot.yAxis, chart.left);
+}
+
+void ensureChartApplication() {
+    if (QApplication::instance())
+        return;
+    // Nothing is shown: the offscreen platform needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tallyra";
+    static char* argv[] = {name, nullptr};
+    // Lives until the process ends; destroying it after main would be too late.
+    new QApplication(argc, argv);
+}
+
+QImage renderChartImage(const ChartSpec& chart, int width, int height) {
+    ensureChartApplication();
+    QCustomPlot plot;
+    plot.resize(width, height);
+    renderChart(plot, chart);
+    plot.replot();
+    return plot.toPixmap(width, height).toImage();
+}
+
+} // namespace tallyra

@@ -1,0 +1,334 @@
+#include "gui/charts/my_chart.h"
+
+#include "gui/charts/chart_editor.h"
+#include "gui/charts/chart_export.h"
+#include "gui/charts/chart_options_dialog.h"
+#include "gui/message_box.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include <cmath>
+
+namespace tallyra {
+
+namespace {
+
+// Pixels within which a press picks a point to drag.
+constexpr double kPickDistance = 10;
+
+QString modeHint(TMyChart::Mode mode) {
+    switch (mode) {
+    case TMyChart::Mode::Pointer: return "Click a drawn line to select it";
+    case TMyChart::Mode::Zoom: return "Drag a rectangle or turn the wheel to zoom";
+    case TMyChart::Mode::Pan: return "Drag to move the chart";
+    case TMyChart::Mode::DrawLine: return "Drag to draw a line";
+    case TMyChart::Mode::DragPoint: return "Drag a point of the first series";
+    }
+    return {};
+}
+
+// The animated copy of a chart at fraction t of its values.
+ChartSpec grownChart(const ChartSpec& chart, double t) {
+    ChartSpec step = chart;
+    step.legend = false;
+    ChartSeries& s = step.series[*chart.animatedSeries];
+    if (s.kind == SeriesKind::HorizontalBar) {
+        for (double& x : s.x)
+            x *= t;
+    } else {
+        for (double& y : s.y)
+            y *= t;
+    }
+    if (s.box) {
+        for (double* v : {&s.box->lowerWhisker, &s.box->q1, &s.box->median, &s.box->q3,
+                          &s.box->upperWhisker})
+            *v *= t;
+        for (double& v : s.box->outliers)
+            v *= t;
+    }
+    return step;
+}
+
+} // namespace
+
+TMyChart::TMyChart(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Chart");
+    resize(702, 551);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    TeeCommander1 = new QToolBar(this);
+    TeeCommander1->setObjectName("TeeCommander1");
+    TeeCommander1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Chart1 = new QCustomPlot(this);
+    Chart1->setObjectName("Chart1");
+    Chart1->setBackground(Qt::white);
+    Chart1->setNoAntialiasingOnDrag(true);
+    Chart1->setFocusPolicy(Qt::StrongFocus);
+
+    modes_ = new QActionGroup(this);
+    modes_->setExclusive(true);
+    addModeAction(Mode::Pointer, "Pointer");
+    addModeAction(Mode::Zoom, "Zoom");
+    addModeAction(Mode::Pan, "Pan");
+    TeeCommander1->addSeparator();
+    TeeCommander1->addAction("Reset", this, &TMyChart::resetView);
+    TeeCommander1->addAction("Copy", this, &TMyChart::copyImage);
+    TeeCommander1->addAction("Save...", this, [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, "Save Chart", windowTitle(),
+            "PNG image (*.png);;JPEG image (*.jpg);;PDF document (*.pdf);;SVG drawing (*.svg)");
+        if (!path.isEmpty() && !saveChart(path))
+            showTallyraMessage(this, "The chart could not be written to '" + path + "'.");
+    });
+    TeeCommander1->addAction("Print...", this, &TMyChart::printChart);
+    TeeCommander1->addAction("Edit...", this, &TMyChart::editChart);
+    TeeCommander1->addSeparator();
+    // The pictures beside the program, when they are there.
+    addModeAction(Mode::DrawLine, "Draw Line", "DrawLine.BMP");
+    addModeAction(Mode::DragPoint, "Drag Point", "DragPoint.BMP");
+    TeeCommander1->addSeparator();
+    hint_ = new QLabel(TeeCommander1);
+    TeeCommander1->addWidget(hint_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(TeeCommander1);
+    layout->addWidget(Chart1, 1);
+
+    animation_ = new QTimer(this);
+    animation_->setInterval(15);
+    connect(animation_, &QTimer::timeout, this, &TMyChart::animationStep);
+
+    connect(Chart1, &QCustomPlot::mousePress, this, &TMyChart::plotMousePress);
+    connect(Chart1, &QCustomPlot::mouseMove, this, &TMyChart::plotMouseMove);
+    connect(Chart1, &QCustomPlot::mouseRelease, this, &TMyChart::plotMouseRelease);
+    setMode(Mode::Pointer);
+    Chart1->replot();
+}
+
+TMyChart::~TMyChart() = default;
+
+QAction* TMyChart::addModeAction(Mode mode, const QString& text, const QString& picture) {
+    auto* action = new QAction(text, this);
+    if (!picture.isEmpty()) {
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(picture);
+        if (QFileInfo::exists(path))
+            action->setIcon(QIcon(path));
+    }
+    action->setCheckable(true);
+    modes_->addAction(action);
+    TeeCommander1->addAction(action);
+    connect(action, &QAction::triggered, this, [this, mode] { setMode(mode); });
+    modeActions_[mode] = action;
+    return action;
+}
+
+void TMyChart::setMode(Mode mode) {
+    mode_ = mode;
+    modeActions_.at(mode)->setChecked(true);
+    hint_->setText(modeHint(mode));
+    // The wheel zooms in every mode; dragging means what the mode says.
+    QCP::Interactions interactions = QCP::iRangeZoom;
+    if (mode == Mode::Pan)
+        interactions |= QCP::iRangeDrag;
+    if (mode == Mode::Pointer)
+        interactions |= QCP::iSelectItems;
+    Chart1->setInteractions(interactions);
+    Chart1->setSelectionRectMode(mode == Mode::Zoom ? QCP::srmZoom : QCP::srmNone);
+    drawing_ = nullptr;
+    dragIndex_ = -1;
+}
+
+void TMyChart::setChart(const ChartSpec& chart) {
+    finishAnimation();
+    spec_ = chart;
+    setWindowTitle(QString::fromStdString(chart.caption));
+    render(spec_, false);
+}
+
+void TMyChart::render(const ChartSpec& chart, bool keepView) {
+    const QCPRange x = Chart1->xAxis->range(), y = Chart1->yAxis->range();
+    rendered_ = renderChart(*Chart1, chart);
+    if (keepView) {
+        Chart1->xAxis->setRange(x);
+        Chart1->yAxis->setRange(y);
+    }
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TMyChart::playAnimation() {
+    if (!spec_.animatedSeries || *spec_.animatedSeries >= spec_.series.size())
+        return;
+    // The axes stay at the full chart's ranges while the series grows.
+    rendered_ = renderChart(*Chart1, spec_);
+    step_ = 0;
+    animation_->start();
+}
+
+bool TMyChart::isAnimating() const { return animation_->isActive(); }
+
+void TMyChart::finishAnimation() {
+    if (!animation_->isActive())
+        return;
+    step_ = ChartSpec::kAnimationSteps - 1;
+    animationStep();
+}
+
+void TMyChart::animationStep() {
+    ++step_;
+    if (step_ >= ChartSpec::kAnimationSteps) {
+        animation_->stop();
+        render(spec_, true);
+        emit animationFinished();
+        return;
+    }
+    render(grownChart(spec_, static_cast<double>(step_) / ChartSpec::kAnimationSteps), true);
+}
+
+void TMyChart::resetView() {
+    applyAxisRanges(*Chart1, spec_);
+    Chart1->replot();
+}
+
+void TMyChart::copyImage() { QApplication::clipboard()->setPixmap(Chart1->toPixmap()); }
+
+bool TMyChart::saveChart(const QString& path) {
+    ChartFileFormat format;
+    try {
+        format = parseChartFileFormat(QFileInfo(path).suffix().toStdString());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return savePlotFile(*Chart1, path, format, windowTitle());
+}
+
+void TMyChart::printChart() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QCPPainter painter(&printer);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const int width = Chart1->viewport().width(), height = Chart1->viewport().height();
+    const double scale = std::min(page.width() / width, page.height() / height);
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.scale(scale, scale);
+    Chart1->toPainter(&painter, width, height);
+}
+
+void TMyChart::editChart() {
+    finishAnimation();
+    ChartEditor editor(spec_, this);
+    if (editor.exec() == QDialog::Accepted)
+        setChart(editor.chart());
+}
+
+bool TMyChart::deleteSelectedLine() {
+    for (std::size_t i = 0; i < rendered_.lines.size(); ++i) {
+        if (!rendered_.lines[i]->selected())
+            continue;
+        Chart1->removeItem(rendered_.lines[i]);
+        rendered_.lines.erase(rendered_.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        spec_.lines.erase(spec_.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        Chart1->replot();
+        return true;
+    }
+    return false;
+}
+
+void TMyChart::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && deleteSelectedLine())
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TMyChart::closeEvent(QCloseEvent* event) {
+    animation_->stop();
+    emit closing();
+    TChartOpt::chartWindowClosed();
+    QWidget::closeEvent(event);
+}
+
+void TMyChart::plotMousePress(QMouseEvent* event) {
+    const QPointF pos = event->position();
+    const double x = Chart1->xAxis->pixelToCoord(pos.x());
+    const double y = Chart1->yAxis->pixelToCoord(pos.y());
+    if (mode_ == Mode::DrawLine) {
+        drawing_ = new QCPItemLine(Chart1);
+        drawing_->start->setCoords(x, y);
+        drawing_->end->setCoords(x, y);
+        drawing_->setPen(QPen(Qt::black, 1));
+        drawing_->setSelectedPen(QPen(Qt::blue, 2));
+        Chart1->replot(QCustomPlot::rpQueuedReplot);
+    } else if (mode_ == Mode::DragPoint && !spec_.series.empty()) {
+        // The nearest point of the first series, if close enough.
+        const ChartSeries& s = spec_.series.front();
+        double best = kPickDistance * kPickDistance;
+        dragIndex_ = -1;
+        for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
+            const double dx = Chart1->xAxis->coordToPixel(s.x[i]) - pos.x();
+            const double dy = Chart1->yAxis->coordToPixel(s.y[i]) - pos.y();
+            if (dx * dx + dy * dy <= best) {
+                best = dx * dx + dy * dy;
+                dragIndex_ = static_cast<long>(i);
+            }
+        }
+    }
+}
+
+void TMyChart::plotMouseMove(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPointF pos = event->position();
+    const double x = Chart1->xAxis->pixelToCoord(pos.x());
+    const double y = Chart1->yAxis->pixelToCoord(pos.y());
+    if (drawing_) {
+        drawing_->end->setCoords(x, y);
+        Chart1->replot(QCustomPlot::rpQueuedReplot);
+    } else if (dragIndex_ >= 0) {
+        ChartSeries& s = spec_.series.front();
+        s.x[static_cast<std::size_t>(dragIndex_)] = x;
+        s.y[static_cast<std::size_t>(dragIndex_)] = y;
+        render(spec_, true);
+    }
+}
+
+void TMyChart::plotMouseRelease(QMouseEvent*) {
+    if (drawing_) {
+        const QPointF a = drawing_->start->coords(), b = drawing_->end->coords();
+        if (a == b) {
+            Chart1->removeItem(drawing_);
+        } else {
+            spec_.lines.push_back({a.x(), a.y(), b.x(), b.y()});
+            rendered_.lines.push_back(drawing_);
+        }
+        drawing_ = nullptr;
+        Chart1->replot(QCustomPlot::rpQueuedReplot);
+    }
+    dragIndex_ = -1;
+}
+
+} // namespace tallyra

@@ -1,0 +1,192 @@
+#include "cli/batch_runner.h"
+#include "core/charts/box_plot_chart.h"
+#include "core/charts/column_charts.h"
+#include "core/error.h"
+#include "gui/charts/chart_export.h"
+#include "gui/charts/chart_renderer.h"
+#include "support/temp_dir.h"
+
+#include <QImage>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <qcustomplot.h>
+
+#include <sstream>
+
+using namespace tallyra;
+
+namespace {
+
+constexpr ChartColor kGreen{0, 160, 0};
+
+ChartSeries seriesOf(SeriesKind kind) {
+    ChartSeries s;
+    s.kind = kind;
+    s.title = "series";
+    s.color = kGreen;
+    s.fill = kGreen;
+    s.pen.width = 3;
+    s.marker = MarkerStyle::Circle;
+    if (kind == SeriesKind::BoxPlot) {
+        s.box = boxStatistics({1, 2, 3, 4, 5, 6, 7, 8, 30}, 1);
+        return s;
+    }
+    for (int i = 0; i < 8; ++i)
+        s.addPoint(i + 1, (i * 7) % 5 + 1);
+    if (kind == SeriesKind::HorizontalBar)
+        std::swap(s.x, s.y);
+    return s;
+}
+
+// Pixels close to the series colour.
+int greenPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() < 60 && c.green() > 120 && c.blue() < 60)
+                ++count;
+        }
+    return count;
+}
+
+std::string readFile(const std::filesystem::path& path) { return test::TempDir::read(path); }
+
+} // namespace
+
+class ChartRenderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachSeriesKindDraws() {
+        const std::pair<SeriesKind, const char*> kinds[] = {
+            {SeriesKind::Line, "line"},       {SeriesKind::Point, "point"},
+            {SeriesKind::Stairs, "stairs"},   {SeriesKind::Area, "area"},
+            {SeriesKind::Bar, "bar"},         {SeriesKind::HorizontalBar, "horizontal bar"},
+            {SeriesKind::Histogram, "histogram"}, {SeriesKind::BoxPlot, "box plot"},
+        };
+        for (const auto& [kind, name] : kinds) {
+            ChartSpec chart;
+            chart.title = name;
+            chart.series.push_back(seriesOf(kind));
+            QImage image = renderChartImage(chart, 400, 300);
+            QCOMPARE(image.size(), QSize(400, 300));
+            QVERIFY2(greenPixels(image) > 50, name);
+        }
+        // An empty chart draws, with nothing of the series colour.
+        QCOMPARE(greenPixels(renderChartImage(ChartSpec{}, 400, 300)), 0);
+    }
+
+    void valuesALogarithmicAxisCannotShowAreLeftOut() {
+        ChartSpec chart;
+        chart.left.scale = AxisScale::Logarithmic;
+        chart.left.logBase = 2;
+        ChartSeries s;
+        for (double y : {-5.0, 0.0, 4.0, 8.0})
+            s.addPoint(s.size() + 1.0, y);
+        s.marks = true;
+        chart.series.push_back(s);
+        QCustomPlot plot;
+        plot.resize(400, 300);
+        RenderedChart rendered = renderChart(plot, chart);
+        auto* graph = qobject_cast<QCPGraph*>(rendered.plottables.at(0));
+        QVERIFY(graph);
+        QCOMPARE(graph->dataCount(), 2);
+        QVERIFY(plot.yAxis->range().lower > 0);
+        plot.replot();
+    }
+
+    void linesKeepTheirWorksheetOrder() {
+        // Sorted x: a graph (adaptive sampling); x sorted only through y (the
+        // "X Axis" mode): a graph on swapped axes; anything else: a curve.
+        const std::pair<std::vector<double>, std::vector<double>> cases[] = {
+            {{1, 2, 3}, {5, 1, 4}}, {{5, 1, 4}, {0, 1, 2}}, {{5, 1, 4}, {3, 1, 2}}};
+        const char* expected[] = {"QCPGraph", "QCPGraph", "QCPCurve"};
+        for (int i = 0; i < 3; ++i) {
+            ChartSpec chart;
+            ChartSeries s;
+            s.x = cases[i].first;
+            s.y = cases[i].second;
+            chart.series.push_back(s);
+            QCustomPlot plot;
+            RenderedChart rendered = renderChart(plot, chart);
+            QCOMPARE(rendered.plottables[0]->metaObject()->className(), expected[i]);
+        }
+        ChartSpec chart;
+        ChartSeries s;
+        s.x = {5, 1, 4};
+        s.y = {0, 1, 2};
+        chart.series.push_back(s);
+        QCustomPlot plot;
+        auto* graph = qobject_cast<QCPGraph*>(renderChart(plot, chart).plottables[0]);
+        QCOMPARE(graph->keyAxis(), plot.yAxis);
+    }
+
+    void fixedRangesAndLabelTexts() {
+        ChartSpec chart = histogramChart("Weight", {1, 2, 2, 3, 3, 3});
+        chart.series[0].texts = {"a", "b", "c"};
+        QCustomPlot plot;
+        renderChart(plot, chart);
+        QCOMPARE(plot.yAxis->range(), QCPRange(0, 3));
+        QCOMPARE(plot.yAxis->label(), QString("Frequence"));
+        auto ticker = plot.xAxis->ticker().dynamicCast<QCPAxisTickerText>();
+        QVERIFY(ticker);
+        QCOMPARE(ticker->ticks().value(2), QString("b"));
+    }
+
+    void exportWritesValidFiles() {
+        test::TempDir dir;
+        ChartSpec chart = boxplotChart("Age", {31, 35, 33, 30, 34, 90});
+        chart.title = "Ages";
+
+        exportChart(chart, dir.file("box.png").string(), ChartFileFormat::Png);
+        QImage png(QString::fromStdString(dir.file("box.png").string()));
+        QCOMPARE(png.size(), QSize(702, 551));
+
+        exportChart(chart, dir.file("box.pdf").string(), ChartFileFormat::Pdf);
+        const std::string pdf = readFile(dir.file("box.pdf"));
+        QVERIFY(pdf.rfind("%PDF-", 0) == 0);
+        QVERIFY(pdf.find("%%EOF") != std::string::npos);
+
+        exportChart(chart, dir.file("box.svg").string(), ChartFileFormat::Svg);
+        QXmlStreamReader svg(QByteArray::fromStdString(readFile(dir.file("box.svg"))));
+        bool root = false;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && !root) {
+                QCOMPARE(svg.name().toString(), QString("svg"));
+                root = true;
+            }
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        QVERIFY(root);
+        QVERIFY(readFile(dir.file("box.svg")).find("<polyline") != std::string::npos);
+
+        // A folder that does not exist: an error, and no file is left.
+        QVERIFY_THROWS_EXCEPTION(Error, exportChart(chart, dir.file("none/box.png").string(),
+                                                    ChartFileFormat::Png));
+        QVERIFY(!std::filesystem::exists(dir.file("none")));
+        QCOMPARE(parseChartFileFormat("SVG"), ChartFileFormat::Svg);
+        QVERIFY_THROWS_EXCEPTION(Error, parseChartFileFormat("gif"));
+    }
+
+    void batchRunnerWritesTheChartsOfItsRuns() {
+        test::TempDir dir;
+        const auto data = dir.write("data.txt", "Weight\tAge\n1\t31\n2\t35\n3\t33\n4\t90\n");
+        const auto charts = dir.file("charts");
+        std::ostringstream out, err;
+        int code = runBatch({data.string(), "--run", "describe vars=Weight,Age graphs=histogram",
+                             "--charts", charts.string(), "--chart-format", "svg"},
+                            out, err);
+        QCOMPARE(code, 0);
+        QVERIFY(std::filesystem::exists(charts / "01-Histogram_of_Weight.svg"));
+        QVERIFY(std::filesystem::exists(charts / "02-Histogram_of_Age.svg"));
+
+        std::ostringstream out2, err2;
+        QCOMPARE(runBatch({data.string(), "--charts", charts.string(), "--chart-format", "gif"},
+                          out2, err2),
+                 1);
+        QVERIFY(err2.str().find("Unknown chart format 'gif'") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(ChartRenderTest)
+#include "chart_render_test.moc"
