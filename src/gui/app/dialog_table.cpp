@@ -5,6 +5,7 @@
 
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
+#include "gui/stats/distributions/distribution_dialog_table.h"
 
 #include <QPlainTextEdit>
 
@@ -16,6 +17,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Correlation, p); });
     registry.add("TCovFrm",
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Covariance, p); });
+    registerDistributionDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
