@@ -226,7 +226,8 @@ QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const
     QCPAbstractPlottable* result = nullptr;
     if (asGraph) {
         QCPGraph* graph = swapped ? plot.addGraph(y, x) : plot.addGraph(x, y);
-        graph->setData(data.keys, data.values, !points);
+        graph->setData(data.keys, data.values,
+                       !points || std::is_sorted(data.keys.begin(), data.keys.end()));
         graph->setLineStyle(points                        ? QCPGraph::lsNone
                             : s.kind == SeriesKind::Stairs ? QCPGraph::lsStepLeft
                                                            : QCPGraph::lsLine);
