@@ -18,14 +18,19 @@ void ReportDocument::setReportTabs(int count, std::string_view sampleFormat) {
 }
 
 void ReportDocument::addReportLine(std::string_view text) {
-    ReportParagraph paragraph;
-    paragraph.tabStops = tabStops_;
-    // Line breaks inside a line would split the paragraph; keep each call one line.
-    std::string line(text);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    if (!line.empty()) paragraph.runs.push_back({std::move(line), insertion_});
-    paragraphs_.push_back(std::move(paragraph));
+    // A line break inside the text starts another paragraph of the same style.
+    for (;;) {
+        std::size_t end = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, end);
+        ReportParagraph paragraph;
+        paragraph.tabStops = tabStops_;
+        if (!line.empty()) paragraph.runs.push_back({std::string(line), insertion_});
+        paragraphs_.push_back(std::move(paragraph));
+        if (end == std::string_view::npos) return;
+        std::size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+        if (next >= text.size()) return;
+        text.remove_prefix(next);
+    }
 }
 
 void ReportDocument::addReportTitle(std::string_view text) {

@@ -53,11 +53,7 @@ QFont sessionBaseFont() {
 }
 
 QString fromUtf8(std::string_view text) {
-    QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    // One call is one paragraph.
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return line;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 ReportFileFormat coreFormat(TSession::SaveFormat format) {
@@ -155,6 +151,18 @@ void TSession::flushReport() {
 }
 
 void TSession::appendLine(std::string_view text) {
+    // A line break inside the text starts another paragraph of the same style.
+    for (;;) {
+        std::size_t end = text.find_first_of("\r\n");
+        appendParagraph(text.substr(0, end));
+        if (end == std::string_view::npos) return;
+        std::size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+        if (next >= text.size()) return;
+        text.remove_prefix(next);
+    }
+}
+
+void TSession::appendParagraph(std::string_view text) {
     QTextDocument* doc = edit_->document();
     if (!appending_) {
         // One edit for the whole report: the control then updates once.

@@ -163,6 +163,7 @@ class TSession : public QWidget, public ReportWriter {
     QString selectedSearchText() const;
     QPrinter& printer();
     void appendLine(std::string_view text);
+    void appendParagraph(std::string_view text);
     void showTabStops(const std::vector<double>& stops);
 
     SessionEdit* edit_;

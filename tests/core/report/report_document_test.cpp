@@ -78,12 +78,14 @@ TEST(ReportDocument, TabStopsAreEquallySpacedFromZero) {
     EXPECT_TRUE(doc.paragraphs().back().tabStops.empty());
 }
 
-TEST(ReportDocument, WelcomeSkipsAMissingDateAndLinesStayOneParagraph) {
+TEST(ReportDocument, WelcomeSkipsAMissingDateAndLineBreaksStartParagraphs) {
     ReportDocument doc;
     writeWelcomeText(doc, "");
     EXPECT_EQ(doc.plainText(), "\nWelcome to Tallyra,press F1 for help.\n\n");
-    doc.addReportLine("two\nlines");
-    EXPECT_EQ(doc.paragraphs().back().text(), "two lines");
+    doc.addReportLine("two\nlines\r\nand a third\n");
+    EXPECT_EQ(doc.plainText(),
+              "\nWelcome to Tallyra,press F1 for help.\n\ntwo\nlines\nand a third\n");
+    EXPECT_EQ(doc.paragraphs().back().runs.at(0).style.pointSize, 11);
 }
 
 TEST(ReportDocument, AnalysisContextOwnsAReportByDefault) {
