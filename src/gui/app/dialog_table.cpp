@@ -6,6 +6,7 @@
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
+#include "gui/stats/tests/hypothesis_test_dialogs.h"
 
 #include <QPlainTextEdit>
 
@@ -17,6 +18,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Correlation, p); });
     registry.add("TCovFrm",
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Covariance, p); });
+    registerHypothesisTestDialogs(registry);
     registerDistributionDialogs(registry);
 
     // The preset dialogs of the Sample menu.
