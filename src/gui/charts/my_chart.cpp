@@ -125,7 +125,9 @@ TMyChart::TMyChart(QWidget* parent) : QWidget(parent) {
     connect(Chart1, &QCustomPlot::mouseMove, this, &TMyChart::plotMouseMove);
     connect(Chart1, &QCustomPlot::mouseRelease, this, &TMyChart::plotMouseRelease);
     setMode(Mode::Pointer);
-    Chart1->replot();
+    // An empty chart until one is set.
+    spec_.title = "TChart";
+    render(spec_, false);
 }
 
 TMyChart::~TMyChart() = default;

@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(chart->size(), QSize(702, 551));
         QCOMPARE(chart->windowTitle(), QString("Chart"));
         QCOMPARE(chart->mode(), TMyChart::Mode::Pointer);
+        QCOMPARE(chart->chart().title, std::string("TChart"));
         chart->setChart(lineChart());
         QCOMPARE(chart->windowTitle(), QString("Line Plot - Weight"));
         QCOMPARE(chart->Chart1->plottableCount(), 1);
@@ -108,6 +109,23 @@ private slots:
         chart->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!chart); // closing destroys it
+    }
+
+    void theHostFollowsTheCaptionsOfItsWindows() {
+        // The main window adds children its own way, captioning them at once.
+        QMdiArea area;
+        ChartHost host(&area, [&area](QWidget* content, const QString& caption) {
+            QMdiSubWindow* sub = area.addSubWindow(content);
+            sub->setWindowTitle(caption);
+            sub->show();
+            return sub;
+        });
+        TMyChart* chart = host.openChartWindow();
+        QCOMPARE(host.windowCaptions(), QStringList{"Chart"});
+        chart->setChart(lineChart());
+        QCOMPARE(host.windowCaptions(), QStringList{"Line Plot - Weight"});
+        QCOMPARE(host.chartWindows(), QList<TMyChart*>{chart});
+        QCOMPARE(chart->parentWidget()->size(), QSize(702, 551));
     }
 
     void drawLineAndDeleteIt() {
