@@ -4,8 +4,10 @@
 #include "gui/app/dialog_table.h"
 
 #include "gui/dialogs/dialog_registry.h"
+#include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
+#include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 
 #include <QPlainTextEdit>
@@ -20,6 +22,8 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
                  [](QWidget* p) { return new TMatrixFrm(TMatrixFrm::Kind::Covariance, p); });
     registerHypothesisTestDialogs(registry);
     registerDistributionDialogs(registry);
+    registerAnovaDialogs(registry);
+    registerRankTestDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
