@@ -144,7 +144,7 @@ struct Shift {
 
     long double operator()(double x) const {
         if (decimals >= 0)
-            return static_cast<long double>(static_cast<std::int64_t>(std::nearbyint(x * scale)) -
+            return static_cast<long double>(static_cast<std::int64_t>(roundSmall(x * scale)) -
                                             centre);
         return static_cast<long double>(x) - mean;
     }
@@ -179,7 +179,7 @@ Shift makeShift(std::span<const std::span<const double>> groups) {
         Int128 sum = 0;
         for (std::span<const double> g : groups)
             for (double x : g)
-                sum += static_cast<std::int64_t>(std::nearbyint(x * shift.scale));
+                sum += static_cast<std::int64_t>(roundSmall(x * shift.scale));
         shift.centre = static_cast<std::int64_t>(sum / static_cast<Int128>(n));
         return shift;
     }

@@ -1,6 +1,7 @@
 #include "core/stats/anova/two_way_layout.h"
 
 #include "core/analysis/context.h"
+#include "core/stats/anova/level_codes.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/workbook.h"
 
@@ -51,17 +52,16 @@ std::optional<TwoWayLayout> readTwoWayLayout(const Workbook& book, const TwoWayC
         return std::nullopt;
     }
 
-    // Records in the order row level, column level, worksheet row.
-    std::vector<std::string> rowText(static_cast<std::size_t>(n)), colText(rowText.size());
-    for (int i = 0; i < n; ++i) {
-        rowText[static_cast<std::size_t>(i)] = book.textRC(firstRow + i, rowCol);
-        colText[static_cast<std::size_t>(i)] = book.textRC(firstRow + i, colCol);
-    }
+    // Records in the order row level, column level, worksheet row (codes
+    // sort as their texts do).
+    const LevelCodes rows = codeLevels(book, rowCol, firstRow, n);
+    const LevelCodes cols = codeLevels(book, colCol, firstRow, n);
+    const std::vector<int>& rowText = rows.codes;
+    const std::vector<int>& colText = cols.codes;
     std::vector<std::size_t> order(rowText.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        int byRow = rowText[a].compare(rowText[b]);
-        return byRow != 0 ? byRow < 0 : colText[a] < colText[b];
+        return rowText[a] != rowText[b] ? rowText[a] < rowText[b] : colText[a] < colText[b];
     });
 
     // Records per row level, the first level's count being the reference.
@@ -77,7 +77,7 @@ std::optional<TwoWayLayout> readTwoWayLayout(const Workbook& book, const TwoWayC
             context.showMessage("The sample size of each factor is not equal.");
             return std::nullopt;
         }
-        layout.rowLevels.push_back(rowText[order[i]]);
+        layout.rowLevels.push_back(rows.levels[static_cast<std::size_t>(rowText[order[i]])]);
         i = end;
     }
 
@@ -97,7 +97,7 @@ std::optional<TwoWayLayout> readTwoWayLayout(const Workbook& book, const TwoWayC
         std::size_t end = t;
         while (end < perLevel && colText[order[end]] == colText[order[t]])
             ++end;
-        layout.columnLevels.push_back(colText[order[t]]);
+        layout.columnLevels.push_back(cols.levels[static_cast<std::size_t>(colText[order[t]])]);
         cellSizes.push_back(end - t);
         t = end;
     }

@@ -4,6 +4,7 @@
 #include "core/charts/column_charts.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
+#include "core/stats/anova/level_codes.h"
 #include "core/stats/distributions/distributions.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/workbook.h"
@@ -42,23 +43,14 @@ readGroups(const Workbook& book, const KruskalWallisOptions& options, AnalysisCo
         return std::nullopt;
     }
 
-    std::vector<std::string> level(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        level[static_cast<std::size_t>(i)] = book.textRC(firstRow + i, factorCol);
-    std::vector<std::size_t> order(level.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return level[a] < level[b]; });
-
+    // Grouping in worksheet order is the stable sort of the records by level.
+    LevelCodes levels = codeLevels(book, factorCol, firstRow, n);
     const std::vector<double> response = book.sheet().numbers(responseCol, firstRow, n);
-    KruskalWallisGroups groups;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i == 0 || level[order[i]] != groups.names.back()) {
-            groups.names.push_back(level[order[i]]);
-            groups.values.emplace_back();
-        }
-        groups.values.back().push_back(static_cast<float>(response[order[i]]));
-    }
+    KruskalWallisGroups groups{std::move(levels.levels), {}};
+    groups.values.resize(groups.names.size());
+    for (std::size_t i = 0; i < response.size(); ++i)
+        groups.values[static_cast<std::size_t>(levels.codes[i])].push_back(
+            static_cast<float>(response[i]));
     return groups;
 }
 
