@@ -117,32 +117,32 @@ private:
     int fontSize_;
 };
 
-void setUpAxis(QCPAxis* axis, const ChartAxis& spec) {
-    axis->setLabel(QString::fromStdString(spec.title));
+void setUpAxis(QCPAxis* axis, const ChartAxis& wanted) {
+    axis->setLabel(QString::fromStdString(wanted.title));
     QFont labelFont = axis->labelFont();
-    if (spec.titleFontSize > 0)
-        labelFont.setPointSize(spec.titleFontSize);
+    if (wanted.titleFontSize > 0)
+        labelFont.setPointSize(wanted.titleFontSize);
     axis->setLabelFont(labelFont);
 
-    if (spec.scale == AxisScale::Logarithmic) {
+    if (wanted.scale == AxisScale::Logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
         auto ticker = QSharedPointer<QCPAxisTickerLog>::create();
-        ticker->setLogBase(spec.logBase);
+        ticker->setLogBase(wanted.logBase);
         axis->setTicker(ticker);
         axis->setNumberFormat("g");
         return;
     }
     axis->setScaleType(QCPAxis::stLinear);
     axis->setNumberFormat("gb");
-    if (!spec.labels.empty()) {
+    if (!wanted.labels.empty()) {
         auto ticker = QSharedPointer<QCPAxisTickerText>::create();
-        for (const AxisLabel& label : spec.labels)
+        for (const AxisLabel& label : wanted.labels)
             ticker->addTick(label.position, QString::fromStdString(label.text));
         axis->setTicker(ticker);
-    } else if (spec.increment > 0) {
+    } else if (wanted.increment > 0) {
         // The increment is the smallest step; wider ranges take multiples.
         auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-        ticker->setTickStep(spec.increment);
+        ticker->setTickStep(wanted.increment);
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
         axis->setTicker(ticker);
     } else {
@@ -363,11 +363,12 @@ void rescaleAxis(QCPAxis* axis) {
     }
 }
 
-void applyAxisRange(QCPAxis* axis, const ChartAxis& spec) {
-    const bool log = spec.scale == AxisScale::Logarithmic;
-    const bool fixed = !spec.automatic && spec.maximum > spec.minimum && !(log && spec.minimum <= 0);
+void applyAxisRange(QCPAxis* axis, const ChartAxis& wanted) {
+    const bool log = wanted.scale == AxisScale::Logarithmic;
+    const bool fixed =
+        !wanted.automatic && wanted.maximum > wanted.minimum && !(log && wanted.minimum <= 0);
     if (fixed)
-        axis->setRange(spec.minimum, spec.maximum);
+        axis->setRange(wanted.minimum, wanted.maximum);
     else
         rescaleAxis(axis);
 }

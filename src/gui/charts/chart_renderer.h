@@ -13,7 +13,7 @@ class QImage;
 
 namespace tallyra {
 
-// What renderChart made of a chart, by index of the spec's series and lines.
+// What renderChart made of a chart, by index of the chart's series and lines.
 struct RenderedChart {
     std::vector<QCPAbstractPlottable*> plottables; // null for a hidden series
     std::vector<QCPItemLine*> lines;

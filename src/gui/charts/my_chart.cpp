@@ -126,8 +126,8 @@ TMyChart::TMyChart(QWidget* parent) : QWidget(parent) {
     connect(Chart1, &QCustomPlot::mouseRelease, this, &TMyChart::plotMouseRelease);
     setMode(Mode::Pointer);
     // An empty chart until one is set.
-    spec_.title = "TChart";
-    render(spec_, false);
+    chart_.title = "TChart";
+    render(chart_, false);
 }
 
 TMyChart::~TMyChart() = default;
@@ -165,9 +165,9 @@ void TMyChart::setMode(Mode mode) {
 
 void TMyChart::setChart(const ChartSpec& chart) {
     finishAnimation();
-    spec_ = chart;
+    chart_ = chart;
     setWindowTitle(QString::fromStdString(chart.caption));
-    render(spec_, false);
+    render(chart_, false);
 }
 
 void TMyChart::render(const ChartSpec& chart, bool keepView) {
@@ -181,10 +181,10 @@ void TMyChart::render(const ChartSpec& chart, bool keepView) {
 }
 
 void TMyChart::playAnimation() {
-    if (!spec_.animatedSeries || *spec_.animatedSeries >= spec_.series.size())
+    if (!chart_.animatedSeries || *chart_.animatedSeries >= chart_.series.size())
         return;
     // The axes stay at the full chart's ranges while the series grows.
-    rendered_ = renderChart(*Chart1, spec_);
+    rendered_ = renderChart(*Chart1, chart_);
     step_ = 0;
     animation_->start();
 }
@@ -202,15 +202,15 @@ void TMyChart::animationStep() {
     ++step_;
     if (step_ >= ChartSpec::kAnimationSteps) {
         animation_->stop();
-        render(spec_, true);
+        render(chart_, true);
         emit animationFinished();
         return;
     }
-    render(grownChart(spec_, static_cast<double>(step_) / ChartSpec::kAnimationSteps), true);
+    render(grownChart(chart_, static_cast<double>(step_) / ChartSpec::kAnimationSteps), true);
 }
 
 void TMyChart::resetView() {
-    applyAxisRanges(*Chart1, spec_);
+    applyAxisRanges(*Chart1, chart_);
     Chart1->replot();
 }
 
@@ -243,7 +243,7 @@ void TMyChart::printChart() {
 
 void TMyChart::editChart() {
     finishAnimation();
-    ChartEditor editor(spec_, this);
+    ChartEditor editor(chart_, this);
     if (editor.exec() == QDialog::Accepted)
         setChart(editor.chart());
 }
@@ -254,7 +254,7 @@ bool TMyChart::deleteSelectedLine() {
             continue;
         Chart1->removeItem(rendered_.lines[i]);
         rendered_.lines.erase(rendered_.lines.begin() + static_cast<std::ptrdiff_t>(i));
-        spec_.lines.erase(spec_.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        chart_.lines.erase(chart_.lines.begin() + static_cast<std::ptrdiff_t>(i));
         Chart1->replot();
         return true;
     }
@@ -285,9 +285,9 @@ void TMyChart::plotMousePress(QMouseEvent* event) {
         drawing_->setPen(QPen(Qt::black, 1));
         drawing_->setSelectedPen(QPen(Qt::blue, 2));
         Chart1->replot(QCustomPlot::rpQueuedReplot);
-    } else if (mode_ == Mode::DragPoint && !spec_.series.empty()) {
+    } else if (mode_ == Mode::DragPoint && !chart_.series.empty()) {
         // The nearest point of the first series, if close enough.
-        const ChartSeries& s = spec_.series.front();
+        const ChartSeries& s = chart_.series.front();
         double best = kPickDistance * kPickDistance;
         dragIndex_ = -1;
         for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
@@ -311,10 +311,10 @@ void TMyChart::plotMouseMove(QMouseEvent* event) {
         drawing_->end->setCoords(x, y);
         Chart1->replot(QCustomPlot::rpQueuedReplot);
     } else if (dragIndex_ >= 0) {
-        ChartSeries& s = spec_.series.front();
+        ChartSeries& s = chart_.series.front();
         s.x[static_cast<std::size_t>(dragIndex_)] = x;
         s.y[static_cast<std::size_t>(dragIndex_)] = y;
-        render(spec_, true);
+        render(chart_, true);
     }
 }
 
@@ -324,7 +324,7 @@ void TMyChart::plotMouseRelease(QMouseEvent*) {
         if (a == b) {
             Chart1->removeItem(drawing_);
         } else {
-            spec_.lines.push_back({a.x(), a.y(), b.x(), b.y()});
+            chart_.lines.push_back({a.x(), a.y(), b.x(), b.y()});
             rendered_.lines.push_back(drawing_);
         }
         drawing_ = nullptr;

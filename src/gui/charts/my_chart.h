@@ -35,7 +35,7 @@ public:
     QToolBar* TeeCommander1;
     QCustomPlot* Chart1;
 
-    const ChartSpec& chart() const { return spec_; }
+    const ChartSpec& chart() const { return chart_; }
     // Shows `chart` (caption, axes, series) with its automatic ranges.
     void setChart(const ChartSpec& chart);
 
@@ -78,7 +78,7 @@ private:
     void plotMouseRelease(QMouseEvent* event);
     QAction* addModeAction(Mode mode, const QString& text, const QString& picture = {});
 
-    ChartSpec spec_;
+    ChartSpec chart_;
     RenderedChart rendered_;
     Mode mode_ = Mode::Pointer;
     QActionGroup* modes_;

@@ -134,8 +134,8 @@ TEST(ChartInput, TableCheckMessages) {
 TEST(ChartInput, EmptyRowsAreSkippedAndAFailingRowStopsTheRun) {
     Workbook book = fixture();
     RecordingContext ctx;
-    EXPECT_TRUE(runLineChart(book, input(ChartInputMode::YAxis, {{"C1:Height"}, {""}, {"C2:Weight"}}),
-                             ctx));
+    const Rows gap = {{"C1:Height"}, {""}, {"C2:Weight"}};
+    EXPECT_TRUE(runLineChart(book, input(ChartInputMode::YAxis, gap), ctx));
     ASSERT_EQ(ctx.charts().size(), 2u);
     EXPECT_EQ(ctx.charts()[1].caption, "Line Plot - Weight");
 
@@ -301,9 +301,9 @@ TEST(HistogramChart, OneHistogramPerRowWithItsOwnClasses) {
 TEST(BoxPlotChart, OverlaidBoxesStandAtTheirGraphRows) {
     Workbook book = fixture();
     RecordingContext ctx;
-    EXPECT_TRUE(runBoxPlotChart(
-        book, input(ChartInputMode::YAxis, {{"C1:Height"}, {"C2:Weight"}}, overlayOn(kNewChartEntry)),
-        ctx));
+    const Rows two = {{"C1:Height"}, {"C2:Weight"}};
+    EXPECT_TRUE(
+        runBoxPlotChart(book, input(ChartInputMode::YAxis, two, overlayOn(kNewChartEntry)), ctx));
     ASSERT_EQ(ctx.charts().size(), 1u);
     const ChartSpec& chart = ctx.charts()[0];
     EXPECT_EQ(chart.caption, "Boxplot - Weight");

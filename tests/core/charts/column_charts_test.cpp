@@ -38,7 +38,8 @@ TEST(ColumnCharts, DescribeOpensTheTickedChartsPerColumnInOrder) {
     Workbook book = fixture();
     RecordingContext ctx;
     // Given in another order: drawn Scatter, Histogram, Time Series, Boxplot.
-    runDescribe(book, {{"C1:Weight", "C2:Age"}, "2", {"boxplot", "timeseries", "scatter", "histogram"}},
+    runDescribe(book,
+                {{"C1:Weight", "C2:Age"}, "2", {"boxplot", "timeseries", "scatter", "histogram"}},
                 ctx);
     EXPECT_EQ(captions(ctx), (std::vector<std::string>{
                                  "Scatter plot of Weight", "Histogram of Weight",

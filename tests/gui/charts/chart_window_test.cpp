@@ -198,10 +198,10 @@ private slots:
 
     void theAnimationGrowsTheSeriesInThirtySteps() {
         TMyChart chart;
-        ChartSpec spec = lineChart();
-        spec.animatedSeries = 0;
-        spec.legend = false;
-        chart.setChart(spec);
+        ChartSpec animated = lineChart();
+        animated.animatedSeries = 0;
+        animated.legend = false;
+        chart.setChart(animated);
         QSignalSpy finished(&chart, &TMyChart::animationFinished);
         int steps = 0;
         double lowestTop = 1e9;
