@@ -3,6 +3,8 @@
 
 #include "gui/app/dialog_table.h"
 
+#include "gui/charts/chart_dialogs.h"
+#include "gui/charts/histogram_dialog.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
@@ -11,6 +13,7 @@
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 namespace tallyra {
 
@@ -24,11 +27,19 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerDistributionDialogs(registry);
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
+    registerChartDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
         auto* dialog = new TBasicStat(p);
         dialog->Memo1->setPlainText("C1:Acid1\nC2:Acid2\nC3:Acid3");
+        return dialog;
+    });
+    registry.add("THistogramSmp", [](QWidget* p) {
+        auto* dialog = new THisfrm(p);
+        dialog->StringGrid1->setItem(0, 1, new QTableWidgetItem("C1:Acid1"));
+        dialog->StringGrid1->setItem(1, 1, new QTableWidgetItem("C2:Acid2"));
+        dialog->MaxRow = 2;
         return dialog;
     });
 }

@@ -5,6 +5,7 @@
 #include "gui/app/about_box.h"
 #include "gui/app/dialog_table.h"
 #include "gui/app/menu_table.h"
+#include "gui/charts/chart_host.h"
 #include "gui/dialogs/analysis_dialog.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/dialogs/gui_context.h"
@@ -127,8 +128,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     dialogs_ = std::make_unique<DialogRegistry>(this);
     registerAnalysisDialogs(*dialogs_);
+    charts_ = new ChartHost(
+        mdi_, [this](QWidget* content, const QString& caption) {
+            return addChildWindow(content, caption);
+        },
+        this);
     context_ = std::make_unique<GuiAnalysisContext>(
-        this, *dialogs_, [this]() -> ReportWriter& { return *session_; });
+        this, *dialogs_, [this]() -> ReportWriter& { return *session_; }, charts_);
     Workspace::setCurrent(this);
 
     createActions();

@@ -15,6 +15,7 @@ class QMenu;
 
 namespace tallyra {
 
+class ChartHost;
 class DialogRegistry;
 class GuiAnalysisContext;
 class TSession;
@@ -100,6 +101,7 @@ private:
 
     std::unique_ptr<Workbench> workbench_;
     std::unique_ptr<DialogRegistry> dialogs_;
+    ChartHost* charts_ = nullptr;
     std::unique_ptr<GuiAnalysisContext> context_;
     QMdiArea* mdi_;
     TSession* session_ = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/charts/basic_chart_dialog.h"
 
+#include "gui/dialogs/dialog_controls.h"
+
 #include "gui/charts/chart_options_dialog.h"
 
 #include <QButtonGroup>
@@ -21,23 +23,11 @@ namespace {
 constexpr ChartInputMode kModes[] = {ChartInputMode::XAxis, ChartInputMode::YAxis,
                                      ChartInputMode::XAndY, ChartInputMode::YWithLabel};
 
-QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TBasicChartfrm::TBasicChartfrm(QWidget* parent) : AnalysisDialog(parent) {
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QFont font = ListBox1->font();
-    font.setBold(true);
-    ListBox1->setFont(font);
-    ListBox1->setMinimumWidth(180);
+    ListBox1 = makeColumnList(this, true);
+    setColumnList(ListBox1, nullptr);
 
     StringGrid1 = new QTableWidget(kGraphRows, 3, this);
     StringGrid1->setObjectName("StringGrid1");
@@ -189,14 +179,8 @@ void TBasicChartfrm::runAnalysis() {
 }
 
 void TBasicChartfrm::showEvent(QShowEvent* event) {
-    fillColumnList(ListBox1);
     layOutTable();
     AnalysisDialog::showEvent(event);
-}
-
-void TBasicChartfrm::hideEvent(QHideEvent* event) {
-    ListBox1->clear();
-    AnalysisDialog::hideEvent(event);
 }
 
 } // namespace tallyra

@@ -59,7 +59,6 @@ protected:
 
     void runAnalysis() override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void layOutTable();

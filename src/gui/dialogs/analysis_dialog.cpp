@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
 
 #include <cassert>
 
@@ -35,6 +36,27 @@ void AnalysisDialog::fillColumnList(QListWidget* list) {
         list->addItem(QString::fromStdString(ref));
 }
 
+void AnalysisDialog::setColumnList(QListWidget* list, QWidget* focusBox) {
+    columnList_ = list;
+    focusBox_ = focusBox;
+}
+
+void AnalysisDialog::showEvent(QShowEvent* event) {
+    if (columnList_)
+        fillColumnList(columnList_);
+    if (focusBox_) {
+        focusBox_->setFocus();
+        QMetaObject::invokeMethod(focusBox_, "selectAll");
+    }
+    QDialog::showEvent(event);
+}
+
+void AnalysisDialog::hideEvent(QHideEvent* event) {
+    if (columnList_)
+        columnList_->clear();
+    QDialog::hideEvent(event);
+}
+
 void AnalysisDialog::okClicked() {
     runReportingErrors(this, [this] { runAnalysis(); });
 }
@@ -58,6 +80,15 @@ void AnalysisDialog::runPendingWork() {
     pendingWork_ = nullptr;
     BusyCursor busy;
     runReportingErrors(parentWidget(), work);
+}
+
+void AnalysisDialog::showAgain() {
+    QPointer<AnalysisDialog> self(this);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    exec();
+    QApplication::restoreOverrideCursor();
+    if (self)
+        runPendingWork();
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }

@@ -38,6 +38,10 @@ public:
     // Escape and Cancel: close and discard.
     void reject() override;
 
+    // Shows the dialog again after a run that had closed it refused its data,
+    // with the normal cursor, then runs the work its Ok leaves for afterwards.
+    void showAgain();
+
 signals:
     // Cancel: the registry forgets and deletes this dialog.
     void discardRequested();
@@ -45,6 +49,13 @@ signals:
 protected:
     // The analysis behind Ok.
     virtual void runAnalysis() = 0;
+
+    // The dialog's column list: refilled from the active worksheet whenever
+    // the dialog is shown and emptied when it closes. On showing, `focusBox`
+    // gets the focus with its text selected.
+    void setColumnList(QListWidget* list, QWidget* focusBox);
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     // Closes the dialog and runs `work` once the modal dialog has returned.
     void runAfterClose(std::function<void()> work);
@@ -60,6 +71,8 @@ protected:
 
 private:
     std::function<void()> pendingWork_;
+    QListWidget* columnList_ = nullptr;
+    QWidget* focusBox_ = nullptr;
 };
 
 // Shows the busy cursor for its lifetime.

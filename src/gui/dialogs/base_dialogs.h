@@ -49,8 +49,6 @@ protected:
 
     QVBoxLayout* optionsLayout() const { return options_; }
     QLabel* variablesLabel() const { return variablesLabel_; }
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QVBoxLayout* options_;
@@ -83,8 +81,6 @@ protected:
     virtual void graphyClicked() {}
 
     QVBoxLayout* optionsLayout() const { return options_; }
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QVBoxLayout* options_;
@@ -113,8 +109,6 @@ protected:
     virtual void graphyClicked() {}
 
     QVBoxLayout* optionsLayout() const { return options_; }
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QVBoxLayout* options_;

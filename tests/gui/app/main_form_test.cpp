@@ -196,6 +196,22 @@ private slots:
         QCOMPARE(form->dialogs().lastDialog(), QString("TBasicStatSmp"));
     }
 
+    void histogramSampleOpensChartWindows() {
+        TMainForm::setProgramFolder(TALLYRA_APP_DIR);
+        form->startUp();
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<AnalysisDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QMetaObject::invokeMethod(d, [d] { d->findChild<QPushButton*>("Button3")->click(); });
+        });
+        form->action("THistogramSmp")->trigger();
+        TMainForm::setProgramFolder(QString());
+        QStringList windows = captions(*form);
+        QCOMPARE(windows.size(), 4);
+        QVERIFY(windows.filter("Acid1").size() == 1);
+        QVERIFY(windows.filter("Acid2").size() == 1);
+    }
+
 private:
     std::unique_ptr<test::TempDir> dir;
     std::unique_ptr<TMainForm> form;

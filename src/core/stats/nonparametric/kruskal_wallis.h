@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stats/anova/run_outcome.h"
+#include "core/analysis/run_outcome.h"
 
 #include <optional>
 #include <string>

@@ -89,15 +89,15 @@ bool firstCellEmpty(const Workbook& book, int col, int firstRow) {
 // `showAgain` says whether "Data null or error!" brings the dialog back.
 std::vector<double> readSampleColumn(const Workbook& book, int col, int firstRow,
                                      AnalysisContext& context, bool showAgain,
-                                     TestRunOutcome& failure) {
+                                     RunOutcome& failure) {
     std::vector<double> values = readNumericColumn(&book, col, firstRow, context);
     if (values.empty())
-        failure = showAgain && firstCellEmpty(book, col, firstRow) ? TestRunOutcome::ShowDialogAgain
-                                                                   : TestRunOutcome::Stopped;
+        failure = showAgain && firstCellEmpty(book, col, firstRow) ? RunOutcome::ShowDialogAgain
+                                                                   : RunOutcome::Stopped;
     return values;
 }
 
-TestRunOutcome runOneSampleTest(Workbook& book, TestKind kind, const HypothesisTestOptions& options,
+RunOutcome runOneSampleTest(Workbook& book, TestKind kind, const HypothesisTestOptions& options,
                                 AnalysisContext& context) {
     const TestInfo& info = testInfo(kind);
     const int firstRow = parseFirstDataRow(options.firstDataRow);
@@ -106,7 +106,7 @@ TestRunOutcome runOneSampleTest(Workbook& book, TestKind kind, const HypothesisT
     for (const std::string& line : options.variables) {
         // readSample
         const int col = parseColumnRef(line);
-        TestRunOutcome failure = TestRunOutcome::Stopped;
+        RunOutcome failure = RunOutcome::Stopped;
         std::vector<double> values = readSampleColumn(book, col, firstRow, context, true, failure);
         if (values.empty()) return failure;
         TMtxHypothesisTest engine;
@@ -118,7 +118,7 @@ TestRunOutcome runOneSampleTest(Workbook& book, TestKind kind, const HypothesisT
         if ((info.needsSigma && options.sigma.empty()) ||
             (info.needsMean && options.testMean.empty())) {
             context.showMessage(info.missingBoxes);
-            return TestRunOutcome::ShowDialogAgain;
+            return RunOutcome::ShowDialogAgain;
         }
         if (info.needsMean) engine.SetMean(*parseDialogNumber(options.testMean));
         if (info.needsSigma) engine.SetSigma(*parseDialogNumber(options.sigma));
@@ -127,10 +127,10 @@ TestRunOutcome runOneSampleTest(Workbook& book, TestKind kind, const HypothesisT
         writeTestReport(context.report(), testReportTexts(info.titlePrefix + book.textRC(1, col),
                                                           confidence, engine));
     }
-    return TestRunOutcome::Reported;
+    return RunOutcome::Reported;
 }
 
-TestRunOutcome runTwoSampleTest(Workbook& book, TestKind kind, const HypothesisTestOptions& options,
+RunOutcome runTwoSampleTest(Workbook& book, TestKind kind, const HypothesisTestOptions& options,
                                 AnalysisContext& context) {
     const TestInfo& info = testInfo(kind);
     const int firstRow = parseFirstDataRow(options.firstDataRow);
@@ -140,7 +140,7 @@ TestRunOutcome runTwoSampleTest(Workbook& book, TestKind kind, const HypothesisT
     // readSamplePair
     const int col1 = parseColumnRef(options.variables[0]);
     const int col2 = parseColumnRef(options.variables[1]);
-    TestRunOutcome failure = TestRunOutcome::Stopped;
+    RunOutcome failure = RunOutcome::Stopped;
     std::vector<double> first = readSampleColumn(book, col1, firstRow, context, true, failure);
     if (first.empty()) return failure;
     std::vector<double> second = readSampleColumn(book, col2, firstRow, context, false, failure);
@@ -148,7 +148,7 @@ TestRunOutcome runTwoSampleTest(Workbook& book, TestKind kind, const HypothesisT
     if (info.equalLengths && first.size() != second.size()) {
         context.showMessage(
             "The following must be the same length: first sample and second sample.");
-        return TestRunOutcome::ShowDialogAgain;
+        return RunOutcome::ShowDialogAgain;
     }
     TMtxHypothesisTest engine;
     engine.SetDataVec1(std::move(first));
@@ -162,7 +162,7 @@ TestRunOutcome runTwoSampleTest(Workbook& book, TestKind kind, const HypothesisT
     const std::string title =
         info.titlePrefix + book.textRC(1, col1) + " vs " + book.textRC(1, col2);
     writeTestReport(context.report(), testReportTexts(title, confidence, engine));
-    return TestRunOutcome::Reported;
+    return RunOutcome::Reported;
 }
 
 } // namespace
@@ -221,17 +221,17 @@ bool validateEntries(TestKind kind, const HypothesisTestOptions& options,
     return true;
 }
 
-TestRunOutcome runHypothesisTest(Workbook& book, TestKind kind,
+RunOutcome runHypothesisTest(Workbook& book, TestKind kind,
                                  const HypothesisTestOptions& options, AnalysisContext& context) {
-    if (!validateEntries(kind, options, context)) return TestRunOutcome::Stopped;
-    const TestRunOutcome outcome = isTwoSampleTest(kind)
+    if (!validateEntries(kind, options, context)) return RunOutcome::Stopped;
+    const RunOutcome outcome = isTwoSampleTest(kind)
                                        ? runTwoSampleTest(book, kind, options, context)
                                        : runOneSampleTest(book, kind, options, context);
-    if (outcome != TestRunOutcome::Reported) return outcome;
+    if (outcome != RunOutcome::Reported) return outcome;
     context.report().showReportEnd();
     showColumnCharts(book, options.variables, options.firstDataRow,
                      parseColumnChartKinds(options.graphs), context);
-    return TestRunOutcome::Reported;
+    return RunOutcome::Reported;
 }
 
 void registerHypothesisTestCommands(CommandRegistry& registry) {

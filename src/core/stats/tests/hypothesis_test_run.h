@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/analysis/run_outcome.h"
+
 #include <string>
 #include <vector>
 
@@ -40,12 +42,6 @@ struct HypothesisTestOptions {
     std::vector<std::string> graphs;       // ticked graph kinds (see parseColumnChartKinds)
 };
 
-// How a run ended.
-enum class TestRunOutcome {
-    Reported,        // every block written (and the charts opened)
-    Stopped,         // a message ended the run
-    ShowDialogAgain, // a message ended the run and the dialog is to be shown again
-};
 
 // The checks of Ok, in the dialog's order, each with its message:
 // one-sample tests: no variable "Input null or error."; a line that is not a
@@ -71,7 +67,7 @@ bool validateEntries(TestKind kind, const HypothesisTestOptions& options, Analys
 // block the report ends and the ticked charts open for every column. An
 // Error of the statistics routine ends the run there, propagating with its
 // text; blocks already written stay.
-TestRunOutcome runHypothesisTest(Workbook& book, TestKind kind,
+RunOutcome runHypothesisTest(Workbook& book, TestKind kind,
                                  const HypothesisTestOptions& options, AnalysisContext& context);
 
 // Registers the ten commands: ztest, ttest, signtest, wilcoxon, chisquare,

@@ -3,6 +3,7 @@
 #include "core/stats/anova/one_way_anova.h"
 #include "core/stats/anova/two_way_anova.h"
 #include "core/worksheet/selection_checks.h"
+#include "gui/dialogs/dialog_controls.h"
 #include "gui/dialogs/dialog_registry.h"
 
 #include <QApplication>
@@ -17,59 +18,6 @@
 
 namespace tallyra {
 
-namespace {
-
-QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* makeEdit(const char* name, const QString& text, QWidget* parent) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QListWidget* makeColumnList(QWidget* parent, bool multiSelection) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName("ListBox1");
-    QFont font = list->font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    list->setFont(font);
-    list->setSelectionMode(multiSelection ? QAbstractItemView::ExtendedSelection
-                                          : QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(200);
-    return list;
-}
-
-// Column list on the left, the boxes on the right, the buttons below.
-void layOut(QDialog* dialog, QListWidget* list, const std::vector<QWidget*>& rightSide,
-            const std::vector<QPushButton*>& buttons) {
-    auto* right = new QVBoxLayout;
-    for (QWidget* w : rightSide)
-        right->addWidget(w);
-    right->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(list, 1);
-    top->addLayout(right, 1);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    auto* outer = new QVBoxLayout(dialog);
-    outer->addLayout(top);
-    outer->addLayout(row);
-}
-
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
 
 void registerAnovaDialogs(DialogRegistry& registry) {
     registry.add("TOneWayANOVA", [](QWidget* p) { return new TOneWayANOVA(p); });
@@ -81,9 +29,8 @@ void registerAnovaDialogs(DialogRegistry& registry) {
 TOneWayANOVA::TOneWayANOVA(QWidget* parent) : AnalysisDialog(parent) {
     setWindowTitle("One-Way Analysis of Variance");
     ListBox1 = makeColumnList(this, true);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1 = makeMemo("Memo1", this);
+    setColumnList(ListBox1, Memo1);
     Edit1 = makeEdit("Edit1", "0.05", this);
     Edit2 = makeEdit("Edit2", "1", this);
     Edit2->setEnabled(false);
@@ -93,7 +40,7 @@ TOneWayANOVA::TOneWayANOVA(QWidget* parent) : AnalysisDialog(parent) {
     Button2 = makeButton("&Ok", "Button2", this);
     Button3 = makeButton("&Cancel", "Button3", this);
     Button4 = makeButton("&Graphs", "Button4", this);
-    layOut(this, ListBox1,
+    layOutAnalysisDialog(this, ListBox1,
            {labelFor("Response:", Memo1, this), Memo1, labelFor("Alpha:", Edit1, this), Edit1,
             labelFor("Row of Beginning:", BgRow, this), BgRow},
            {Button1, Button2, Button3, Button4});
@@ -124,23 +71,13 @@ void TOneWayANOVA::runAnalysis() {
     runOneWayAnova(*book, options, context());
 }
 
-void TOneWayANOVA::showEvent(QShowEvent* event) {
-    fillColumnList(ListBox1);
-    Memo1->setFocus();
-    AnalysisDialog::showEvent(event);
-}
-
-void TOneWayANOVA::hideEvent(QHideEvent* event) {
-    ListBox1->clear();
-    AnalysisDialog::hideEvent(event);
-}
-
 // ---- TTWANOVA ----
 
 TTWANOVA::TTWANOVA(QWidget* parent) : AnalysisDialog(parent) {
     setWindowTitle("Two-Way Analysis of Variance");
     ListBox1 = makeColumnList(this, false);
     RpEdit = makeEdit("RpEdit", "", this);
+    setColumnList(ListBox1, RpEdit);
     RFEdit = makeEdit("RFEdit", "", this);
     CFEdit = makeEdit("CFEdit", "", this);
     BgRow = makeEdit("BgRow", "2", this);
@@ -151,7 +88,7 @@ TTWANOVA::TTWANOVA(QWidget* parent) : AnalysisDialog(parent) {
     Button2 = makeButton("&Ok", "Button2", this);
     Button3 = makeButton("&Cancel", "Button3", this);
     Button4 = makeButton("&Graphs", "Button4", this);
-    layOut(this, ListBox1,
+    layOutAnalysisDialog(this, ListBox1,
            {RpLabel, RpEdit, RFLabel, RFEdit, CFLabel, CFEdit,
             labelFor("Row of Beginning  :", BgRow, this), BgRow},
            {Button1, Button2, Button3, Button4});
@@ -205,26 +142,9 @@ std::vector<std::string> TTWANOVA::tickedGraphs() const {
     return TWAGph ? TWAGph->tickedKinds() : std::vector<std::string>{};
 }
 
-// The data were refused: the dialog comes back, with the normal cursor, for
-// correction; an Ok there runs again.
-void TTWANOVA::showAgain() {
-    QPointer<TTWANOVA> self(this);
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    exec();
-    QApplication::restoreOverrideCursor();
-    if (self) runPendingWork();
-}
-
 void TTWANOVA::showEvent(QShowEvent* event) {
-    fillColumnList(ListBox1);
-    RpEdit->setFocus();
-    current_ = RpEdit;
+    current_ = RpEdit; // Select fills the response box first
     AnalysisDialog::showEvent(event);
-}
-
-void TTWANOVA::hideEvent(QHideEvent* event) {
-    ListBox1->clear();
-    AnalysisDialog::hideEvent(event);
 }
 
 } // namespace tallyra

@@ -41,8 +41,6 @@ class TOneWayANOVA : public AnalysisDialog {
 
   protected:
     void runAnalysis() override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void selectClicked();
@@ -82,12 +80,10 @@ class TTWANOVA : public AnalysisDialog {
     virtual std::vector<std::string> tickedGraphs() const;
 
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void selectClicked();
-    void showAgain();
 
     QLineEdit* current_;
 };

@@ -1,5 +1,7 @@
 #include "gui/stats/distributions/calculator_dialogs.h"
 
+#include "gui/dialogs/dialog_controls.h"
+
 #include "gui/workspace.h"
 
 #include <QEvent>
@@ -15,35 +17,14 @@
 
 namespace tallyra {
 
-namespace {
-
-QLineEdit* makeEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TCalcDisFrm::TCalcDisFrm(CalculatorDistribution distribution, QWidget* parent)
     : AnalysisDialog(parent), distribution_(distribution) {
     const CalculatorDistributionInfo& info = calculatorDistribution(distribution);
     setWindowTitle(info.caption);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    QFont font = ListBox1->font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    ListBox1->setFont(font);
-    ListBox1->setMinimumWidth(200);
+    ListBox1 = makeColumnList(this, false);
+    setColumnList(ListBox1, nullptr);
 
     auto* modes = new QGroupBox(this);
     DensityOption = new QRadioButton("Probability density", modes);
@@ -55,8 +36,8 @@ TCalcDisFrm::TCalcDisFrm(CalculatorDistribution distribution, QWidget* parent)
     modeLayout->addWidget(CumulativeOption);
     modeLayout->addWidget(InverseOption);
 
-    Param1Edit = makeEdit("Param1Edit", this);
-    Param2Edit = makeEdit("Param2Edit", this);
+    Param1Edit = makeEdit("Param1Edit", "", this);
+    Param2Edit = makeEdit("Param2Edit", "", this);
     Param1Label = new QLabel(info.first.label, this);
     Param2Label = new QLabel(info.second.label, this);
     Param1Label->setBuddy(Param1Edit);
@@ -78,10 +59,10 @@ TCalcDisFrm::TCalcDisFrm(CalculatorDistribution distribution, QWidget* parent)
     ColumnOption = new QRadioButton("Input column:", inputs);
     ConstantOption = new QRadioButton("Input constant:", inputs);
     ColumnOption->setChecked(true);
-    ColumnEdit = makeEdit("ColumnEdit", inputs);
-    ColumnStorageEdit = makeEdit("ColumnStorageEdit", inputs);
-    ConstantEdit = makeEdit("ConstantEdit", inputs);
-    ConstantStorageEdit = makeEdit("ConstantStorageEdit", inputs);
+    ColumnEdit = makeEdit("ColumnEdit", "", inputs);
+    ColumnStorageEdit = makeEdit("ColumnStorageEdit", "", inputs);
+    ConstantEdit = makeEdit("ConstantEdit", "", inputs);
+    ConstantStorageEdit = makeEdit("ConstantStorageEdit", "", inputs);
     auto* inputLayout = new QGridLayout(inputs);
     inputLayout->setContentsMargins(0, 0, 0, 0);
     inputLayout->addWidget(ColumnOption, 0, 0);
@@ -185,14 +166,5 @@ void TCalcDisFrm::inputOptionChanged() {
     }
 }
 
-void TCalcDisFrm::showEvent(QShowEvent* event) {
-    fillColumnList(ListBox1);
-    AnalysisDialog::showEvent(event);
-}
-
-void TCalcDisFrm::hideEvent(QHideEvent* event) {
-    ListBox1->clear();
-    AnalysisDialog::hideEvent(event);
-}
 
 } // namespace tallyra

@@ -47,8 +47,6 @@ class TCalcDisFrm : public AnalysisDialog {
   protected:
     void runAnalysis() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void selectClicked();

@@ -75,14 +75,6 @@ void TKWTest::runAnalysis() {
 
 // The data were refused: the dialog comes back, with the normal cursor, for
 // correction; an Ok there runs again.
-void TKWTest::showAgain() {
-    QPointer<TKWTest> self(this);
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    exec();
-    QApplication::restoreOverrideCursor();
-    if (self) runPendingWork();
-}
-
 // ---- TFdman ----
 
 QPointer<TGph> TFdman::FMGph;

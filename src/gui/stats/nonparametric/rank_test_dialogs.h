@@ -31,7 +31,6 @@ class TKWTest : public TSgBasicfrm {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void showAgain();
 
     QLineEdit* current_;
 };

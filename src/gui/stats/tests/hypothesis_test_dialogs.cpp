@@ -81,16 +81,8 @@ void TZTestfrm::runPendingTest(const HypothesisTestOptions& entries) {
     const TestKind kind = pendingTestKind;
     Workbook* book = activeWorkbook();
     if (!book) return;
-    if (runHypothesisTest(*book, kind, entries, context()) == TestRunOutcome::ShowDialogAgain)
+    if (runHypothesisTest(*book, kind, entries, context()) == RunOutcome::ShowDialogAgain)
         showAgain();
-}
-
-void TZTestfrm::showAgain() {
-    QPointer<TZTestfrm> self(this);
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    exec();
-    QApplication::restoreOverrideCursor();
-    if (self) runPendingWork();
 }
 
 void TZTestfrm::graphsClicked() {

@@ -48,9 +48,6 @@ class TZTestfrm : public TBasicfrm {
     // The calculation run: the test the Ok handler left in pendingTestKind,
     // on the active worksheet, after the dialog has closed.
     void runPendingTest(const HypothesisTestOptions& options);
-    // Shows the dialog again (modally, normal cursor) so that the entries can
-    // be corrected, and runs what its Ok leaves.
-    void showAgain();
 
     TestKind kind_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 using test::RecordingContext;
 using K = TestKind;
-using O = TestRunOutcome;
+using O = RunOutcome;
 using Lines = std::vector<std::string>;
 
 // C1 Weight: 7 values; C2 Single: one value; C3 Gap: empty first data cell;
