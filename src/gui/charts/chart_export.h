@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/charts/chart_spec.h"
+#include "core/charts/chart_description.h"
 
 #include <string>
 
