@@ -1,6 +1,6 @@
 #include "core/error.h"
 #include "core/stats/distributions/distributions.h"
-#include "core/stats/distributions/special_functions.h"
+#include "core/stats/distributions/math_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/error.h"
 #include "core/stats/distributions/distributions.h"
 #include "core/stats/distributions/random_generators.h"
-#include "core/stats/distributions/special_functions.h"
+#include "core/stats/distributions/math_functions.h"
 
 #include <gtest/gtest.h>
 

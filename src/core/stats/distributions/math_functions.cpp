@@ -1,4 +1,4 @@
-#include "core/stats/distributions/special_functions.h"
+#include "core/stats/distributions/math_functions.h"
 
 #include "core/stats/distributions/math_policy.h"
 
