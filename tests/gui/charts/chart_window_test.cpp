@@ -12,6 +12,7 @@
 #include "gui/message_box.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
@@ -33,10 +34,9 @@
 #include <functional>
 
 using namespace tallyra;
+using test::whenShown;
 
 namespace {
-
-void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
 template <class T>
 T* modal() {

@@ -3,6 +3,7 @@
 #include "gui/message_box.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,11 +16,9 @@
 #include <functional>
 
 using namespace tallyra;
+using test::whenShown;
 
 namespace {
-
-// Runs `action` on the modal dialog once it is shown.
-void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
 // A base dialog with no analysis behind it.
 template <class Base>

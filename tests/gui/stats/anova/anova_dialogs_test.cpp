@@ -1,6 +1,7 @@
 #include "gui/message_box.h"
 #include "gui/stats/anova/anova_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,29 +13,8 @@
 #include <functional>
 
 using namespace tallyra;
-
-namespace {
-
-// Runs `action` once a modal dialog is shown (again).
-void whenShown(std::function<void()> action) {
-    QTimer::singleShot(0, [action = std::move(action)]() mutable {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible())
-            action();
-        else
-            whenShown(std::move(action));
-    });
-}
-
-template <class Dialog> Dialog* modal() {
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-bool contains(const test::FakeWorkspace& ws, const std::string& text) {
-    return ws.session.plainText().find(text) != std::string::npos;
-}
-
-} // namespace
+using test::modal;
+using test::whenShown;
 
 class AnovaDialogsTest : public QObject {
     Q_OBJECT
@@ -73,8 +53,8 @@ class AnovaDialogsTest : public QObject {
         });
         ws->registry.run("TOneWayANOVA");
         QCOMPARE(messages.texts, QStringList{"Please select two or more Variables"});
-        QVERIFY(contains(*ws, "One-Way ANOVA:X,Y"));
-        QVERIFY(contains(*ws, "Between grp.\t12.1000\t1\t12.1000\t0.0836\t3.9032\t5.3177"));
+        QVERIFY(test::sessionContains(*ws, "One-Way ANOVA:X,Y"));
+        QVERIFY(test::sessionContains(*ws, "Between grp.\t12.1000\t1\t12.1000\t0.0836\t3.9032\t5.3177"));
         QVERIFY(ws->registry.canEditLastDialog());
     }
 
@@ -116,8 +96,8 @@ class AnovaDialogsTest : public QObject {
         QCOMPARE(messages.texts,
                  QStringList{"The following must be the same length: row factor,column factor "
                              "and response."});
-        QVERIFY(contains(*ws, "Two-way ANOVA : Yield versus Machine,Shift"));
-        QVERIFY(contains(*ws, "Machine\t2\t54.1667\t27.0833\t65.0000\t0.0001"));
+        QVERIFY(test::sessionContains(*ws, "Two-way ANOVA : Yield versus Machine,Shift"));
+        QVERIFY(test::sessionContains(*ws, "Machine\t2\t54.1667\t27.0833\t65.0000\t0.0001"));
 
         // Cancel forgets the dialog.
         whenShown([] { modal<TTWANOVA>()->Button3->click(); });

@@ -1,6 +1,7 @@
 #include "gui/message_box.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,29 +15,8 @@
 #include <functional>
 
 using namespace tallyra;
-
-namespace {
-
-// Runs `action` once a modal dialog is shown.
-void whenShown(std::function<void()> action) {
-    QTimer::singleShot(0, [action = std::move(action)]() mutable {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible())
-            action();
-        else
-            whenShown(std::move(action));
-    });
-}
-
-template <class Dialog> Dialog* modal() {
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-bool contains(const test::FakeWorkspace& ws, const std::string& text) {
-    return ws.session.plainText().find(text) != std::string::npos;
-}
-
-} // namespace
+using test::modal;
+using test::whenShown;
 
 class RankTestDialogsTest : public QObject {
     Q_OBJECT
@@ -77,8 +57,8 @@ class RankTestDialogsTest : public QObject {
         });
         ws->registry.run("TKWTest");
         QCOMPARE(messages.texts, QStringList{"Invalid row factor.Too few items!"});
-        QVERIFY(contains(*ws, "Kruskal-Wallis Test:Time versus Group"));
-        QVERIFY(contains(*ws, "H = 7.2200\tDF = 2\tP = 0.0271"));
+        QVERIFY(test::sessionContains(*ws, "Kruskal-Wallis Test:Time versus Group"));
+        QVERIFY(test::sessionContains(*ws, "H = 7.2200\tDF = 2\tP = 0.0271"));
     }
 
     void friedmanKeepsItsGraphChoiceAfterCancel() {
@@ -124,8 +104,8 @@ class RankTestDialogsTest : public QObject {
             d->Button2->click();
         });
         ws->registry.run("TFdman");
-        QVERIFY(contains(*ws, "Friedman Test : Score versus Treatment,Block"));
-        QVERIFY(contains(*ws, "S = 4.5000\tDF = 2\tP = 0.1054"));
+        QVERIFY(test::sessionContains(*ws, "Friedman Test : Score versus Treatment,Block"));
+        QVERIFY(test::sessionContains(*ws, "S = 4.5000\tDF = 2\tP = 0.1054"));
         QCOMPARE(ws->area.subWindowList().size(), 1);
         QCOMPARE(QString::fromStdString(ws->context.chart(0).caption), QString("Boxplot of Score"));
         delete TFdman::FMGph;

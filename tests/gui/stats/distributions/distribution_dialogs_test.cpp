@@ -3,6 +3,7 @@
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/distributions/random_data_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -18,16 +19,10 @@
 #include <functional>
 
 using namespace tallyra;
+using test::modal;
+using test::whenShown;
 
 namespace {
-
-void whenShown(std::function<void()> action) {
-    QTimer::singleShot(0, std::move(action));
-}
-
-template <class Dialog> Dialog* modal() {
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
 
 void giveFocus(QWidget* widget) {
     QFocusEvent focusIn(QEvent::FocusIn);

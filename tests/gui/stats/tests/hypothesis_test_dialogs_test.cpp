@@ -1,6 +1,7 @@
 #include "gui/message_box.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,27 +14,8 @@
 #include <functional>
 
 using namespace tallyra;
-
-namespace {
-
-// Runs `action` once a modal dialog is shown (waiting for one to appear
-// when a dialog is closing to be shown again).
-void whenShown(std::function<void()> action, int tries = 500) {
-    QTimer::singleShot(tries == 500 ? 0 : 10, [action, tries] {
-        if (!QApplication::activeModalWidget() && tries > 0) return whenShown(action, tries - 1);
-        action();
-    });
-}
-
-template <class Dialog> Dialog* modal() {
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-bool sessionHas(const test::FakeWorkspace& ws, const std::string& text) {
-    return ws.session.plainText().find(text) != std::string::npos;
-}
-
-} // namespace
+using test::modal;
+using test::whenShown;
 
 class HypothesisTestDialogsTest : public QObject {
     Q_OBJECT
@@ -87,10 +69,10 @@ class HypothesisTestDialogsTest : public QObject {
         ws->registry.run("TTTestOS");
 
         QCOMPARE(messages.texts, QStringList({"Input null or error.", "Data null or error!"}));
-        QVERIFY(sessionHas(*ws, "One Sample T Test: Weight\n\n95% Confidence Interval :\n"
+        QVERIFY(test::sessionContains(*ws, "One Sample T Test: Weight\n\n95% Confidence Interval :\n"
                                 "[ 4.8827 , 5.7744 ]\n\nResult:\nHypothesis not rejected.\n\n"
                                 "P Value:\n0.1214"));
-        QVERIFY(!sessionHas(*ws, "Gap"));
+        QVERIFY(!test::sessionContains(*ws, "Gap"));
         QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone
         QVERIFY(ws->registry.canEditLastDialog());
 
@@ -142,7 +124,7 @@ class HypothesisTestDialogsTest : public QObject {
             d->Button3->click();
         });
         ws->registry.run("TFTestMd");
-        QVERIFY(sessionHas(*ws, "F Test: Ten vs Twelve"));
+        QVERIFY(test::sessionContains(*ws, "F Test: Ten vs Twelve"));
         whenShown([] {
             auto* d = modal<TFTestMd>();
             d->Memo1->setPlainText("C2:Single\nC6:Twelve");
@@ -150,8 +132,8 @@ class HypothesisTestDialogsTest : public QObject {
         });
         ws->registry.editLastDialog();
         QCOMPARE(messages.texts, QStringList({"FTest: (Data1.Length<2) or (Data2.Length<2)"}));
-        QVERIFY(sessionHas(*ws, "F Test: Ten vs Twelve"));
-        QVERIFY(!sessionHas(*ws, "Single"));
+        QVERIFY(test::sessionContains(*ws, "F Test: Ten vs Twelve"));
+        QVERIFY(!test::sessionContains(*ws, "Single"));
     }
 
   private:
