@@ -22,13 +22,17 @@ const Command* CommandRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
-void CommandRegistry::execute(std::string_view text, Workbook& book,
-                              AnalysisContext& context) const {
-    CommandLine line = parseCommandLine(text);
+RunOutcome CommandRegistry::execute(std::string_view text, Workbook& book,
+                                    AnalysisContext& context) const {
+    return execute(parseCommandLine(text), book, context);
+}
+
+RunOutcome CommandRegistry::execute(const CommandLine& line, Workbook& book,
+                                    AnalysisContext& context) const {
     const Command* command = find(line.name);
     if (!command)
         throw Error("Unknown command '" + line.name + "'. Try --help for the list of commands.");
-    command->run(book, line, context);
+    return command->run(book, line, context);
 }
 
 std::string CommandRegistry::helpText() const {

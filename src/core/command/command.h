@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/analysis/run_outcome.h"
 #include "core/command/command_line.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tallyra {
@@ -22,11 +24,13 @@ struct OptionInfo {
 
 // The runnable, scriptable form of an analysis: a name, its options and a
 // function that decodes a command line and runs the analysis on a workbook.
+// The run says how it ended, so a dialog that ran it knows whether to show
+// itself again for a correction.
 struct Command {
     std::string name;
     std::string summary;
     std::vector<OptionInfo> options;
-    std::function<void(Workbook&, const CommandLine&, AnalysisContext&)> run;
+    std::function<RunOutcome(Workbook&, const CommandLine&, AnalysisContext&)> run;
 };
 
 // Every command of the program, each registered once; the batch runner and
@@ -40,7 +44,9 @@ public:
 
     // Parses and runs one command on the workbook. Throws Error naming an
     // unknown command or option.
-    void execute(std::string_view text, Workbook& book, AnalysisContext& context) const;
+    RunOutcome execute(std::string_view text, Workbook& book, AnalysisContext& context) const;
+    // The same for a command already split into its options.
+    RunOutcome execute(const CommandLine& line, Workbook& book, AnalysisContext& context) const;
     // The batch help text: each command, its summary and its options.
     std::string helpText() const;
 
@@ -68,6 +74,9 @@ bool parseFlag(const std::string& key, std::string_view text);
 //       .columns("vars", &DescribeOptions::variables, "columns to describe")
 //       .text("first-row", &DescribeOptions::firstDataRow, "first data row")
 //       .build(runDescribe);
+// A family keeps its binder in one function, so that registering the command
+// (binder.build(run)) and a dialog turning its options into the command it
+// runs (binder.toCommandLine(options)) read the same table.
 template <class Options>
 class CommandBinder {
 public:
@@ -122,12 +131,15 @@ public:
     }
 
     // The command running `run` with the options decoded from a command line.
-    Command build(std::function<void(Workbook&, const Options&, AnalysisContext&)> run) const {
+    // `run(Workbook&, const Options&, AnalysisContext&)` returns a RunOutcome,
+    // or nothing for a run that always ends with its report or a message.
+    template <class Run>
+    Command build(Run run) const {
         Command command = command_;
         auto fields = fields_;
         std::string name = command_.name;
         command.run = [fields, run, name](Workbook& book, const CommandLine& line,
-                                          AnalysisContext& context) {
+                                          AnalysisContext& context) -> RunOutcome {
             Options options{};
             for (const auto& [key, raw] : line.values) {
                 const Field* field = findField(fields, key);
@@ -135,7 +147,13 @@ public:
                     throwUnknownOption(name, key);
                 field->set(options, raw, book);
             }
-            run(book, options, context);
+            if constexpr (std::is_void_v<std::invoke_result_t<Run&, Workbook&, const Options&,
+                                                              AnalysisContext&>>) {
+                run(book, options, context);
+                return RunOutcome::Reported;
+            } else {
+                return run(book, options, context);
+            }
         };
         return command;
     }

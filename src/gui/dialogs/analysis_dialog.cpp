@@ -1,5 +1,6 @@
 #include "gui/dialogs/analysis_dialog.h"
 
+#include "core/command/command.h"
 #include "core/error.h"
 #include "core/worksheet/columns.h"
 #include "gui/message_box.h"
@@ -71,6 +72,20 @@ void AnalysisDialog::reject() { cancelClicked(); }
 void AnalysisDialog::runAfterClose(std::function<void()> work) {
     pendingWork_ = std::move(work);
     accept();
+}
+
+RunOutcome AnalysisDialog::runCommand(const CommandLine& command) {
+    Workbook* book = activeWorkbook();
+    if (!book)
+        return RunOutcome::Stopped;
+    return commandRegistry().execute(command, *book, context());
+}
+
+void AnalysisDialog::runCommandAfterClose(CommandLine command) {
+    runAfterClose([this, command = std::move(command)] {
+        if (runCommand(command) == RunOutcome::ShowDialogAgain)
+            showAgain();
+    });
 }
 
 void AnalysisDialog::runPendingWork() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/analysis/run_outcome.h"
+#include "core/command/command_line.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -59,6 +62,16 @@ protected:
 
     // Closes the dialog and runs `work` once the modal dialog has returned.
     void runAfterClose(std::function<void()> work);
+
+    // The one way a dialog runs its analysis: the command its options make
+    // (the family's toCommandLine), executed through the command registry on
+    // the active worksheet exactly as a script line would be. Returns how the
+    // run ended; Stopped when no worksheet is open. An Error propagates to
+    // the caller (Ok and runAfterClose show it in a message box).
+    RunOutcome runCommand(const CommandLine& command);
+    // Closes the dialog, runs `command` once the modal dialog has returned,
+    // and shows the dialog again when the run refused its data.
+    void runCommandAfterClose(CommandLine command);
     // The main window's worksheets and context.
     Workspace& workspace() const;
     AnalysisContext& context() const;

@@ -6,28 +6,43 @@
 
 namespace tallyra {
 
+namespace {
+
+using KW = KruskalWallisOptions;
+using F = FriedmanOptions;
+
+CommandBinder<KW> kruskalWallisBinder() {
+    return CommandBinder<KW>("kruskal-wallis", "Kruskal - Wallis Test")
+        .column("response", &KW::response, "the response column")
+        .column("factor", &KW::factor, "the column of group levels")
+        .text("first-row", &KW::firstDataRow, "the first data row")
+        .list("graphs", &KW::graphs,
+              "charts of the response: scatter, histogram, timeseries, boxplot");
+}
+
+CommandBinder<F> friedmanBinder() {
+    return CommandBinder<F>("friedman", "Friedman")
+        .column("response", &F::response, "the response column")
+        .column("treatment", &F::rowFactor, "the treatment column")
+        .column("blocks", &F::columnFactor, "the block column")
+        .text("first-row", &F::firstDataRow, "the first data row")
+        .list("graphs", &F::graphs,
+              "charts of the response: scatter, histogram, timeseries, boxplot");
+}
+
+} // namespace
+
 void registerRankTestCommands(CommandRegistry& registry) {
-    using KW = KruskalWallisOptions;
-    registry.add(CommandBinder<KW>("kruskal-wallis", "Kruskal - Wallis Test")
-                     .column("response", &KW::response, "the response column")
-                     .column("factor", &KW::factor, "the column of group levels")
-                     .text("first-row", &KW::firstDataRow, "the first data row")
-                     .list("graphs", &KW::graphs,
-                           "charts of the response: scatter, histogram, timeseries, boxplot")
-                     .build([](Workbook& book, const KW& options, AnalysisContext& context) {
-                         runKruskalWallis(book, options, context);
-                     }));
-    using F = FriedmanOptions;
-    registry.add(CommandBinder<F>("friedman", "Friedman")
-                     .column("response", &F::response, "the response column")
-                     .column("treatment", &F::rowFactor, "the treatment column")
-                     .column("blocks", &F::columnFactor, "the block column")
-                     .text("first-row", &F::firstDataRow, "the first data row")
-                     .list("graphs", &F::graphs,
-                           "charts of the response: scatter, histogram, timeseries, boxplot")
-                     .build([](Workbook& book, const F& options, AnalysisContext& context) {
-                         runFriedman(book, options, context);
-                     }));
+    registry.add(kruskalWallisBinder().build(runKruskalWallis));
+    registry.add(friedmanBinder().build(runFriedman));
+}
+
+CommandLine toCommandLine(const KruskalWallisOptions& options) {
+    return kruskalWallisBinder().toCommandLine(options);
+}
+
+CommandLine toCommandLine(const FriedmanOptions& options) {
+    return friedmanBinder().toCommandLine(options);
 }
 
 } // namespace tallyra

@@ -1,5 +1,6 @@
 #include "gui/stats/anova/anova_dialogs.h"
 
+#include "core/stats/anova/anova_commands.h"
 #include "core/stats/anova/one_way_anova.h"
 #include "core/stats/anova/two_way_anova.h"
 #include "core/worksheet/selection_checks.h"
@@ -62,13 +63,11 @@ void TOneWayANOVA::selectClicked() {
 }
 
 void TOneWayANOVA::runAnalysis() {
-    Workbook* book = activeWorkbook();
-    if (!book) return;
     OneWayAnovaOptions options{selectionLines(Memo1->toPlainText().toStdString()),
                                Edit1->text().toStdString(), BgRow->text().toStdString(),
                                OneWayANVGph ? OneWayANVGph->tickedKinds()
                                             : std::vector<std::string>{}};
-    runOneWayAnova(*book, options, context());
+    runCommand(toCommandLine(options));
 }
 
 // ---- TTWANOVA ----
@@ -124,14 +123,11 @@ void TTWANOVA::selectClicked() {
 void TTWANOVA::runAnalysis() {
     const TwoWayColumns entries = columns();
     if (!validateTwoWayEntries(entries, context())) return;
-    runAfterClose([this, entries] {
-        Workbook* book = activeWorkbook();
-        if (book && runColumns(*book, entries) == RunOutcome::ShowDialogAgain) showAgain();
-    });
+    runCommandAfterClose(commandFor(entries));
 }
 
-RunOutcome TTWANOVA::runColumns(Workbook& book, const TwoWayColumns& columns) {
-    return runTwoWayAnova(book, {columns, tickedGraphs()}, context());
+CommandLine TTWANOVA::commandFor(const TwoWayColumns& columns) const {
+    return toCommandLine(TwoWayAnovaOptions{columns, tickedGraphs()});
 }
 
 void TTWANOVA::graphsClicked() {

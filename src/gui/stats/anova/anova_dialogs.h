@@ -74,8 +74,8 @@ class TTWANOVA : public AnalysisDialog {
 
   protected:
     void runAnalysis() override;
-    // The analysis behind the dialog, run after it has closed.
-    virtual RunOutcome runColumns(Workbook& book, const TwoWayColumns& columns);
+    // The command behind the dialog, run after it has closed.
+    virtual CommandLine commandFor(const TwoWayColumns& columns) const;
     virtual void graphsClicked();
     virtual std::vector<std::string> tickedGraphs() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/stats/nonparametric/friedman.h"
 #include "core/stats/nonparametric/kruskal_wallis.h"
+#include "core/stats/nonparametric/rank_test_commands.h"
 #include "gui/dialogs/dialog_registry.h"
 
 #include <QApplication>
@@ -64,13 +65,9 @@ void TKWTest::runAnalysis() {
     const KruskalWallisOptions entries{
         Edit1->text().toStdString(), Edit3->text().toStdString(), Edit2->text().toStdString(), {}};
     if (!validateKruskalWallisEntries(entries, context())) return;
-    runAfterClose([this, entries] {
-        Workbook* book = activeWorkbook();
-        if (!book) return;
-        KruskalWallisOptions options = entries;
-        if (KWGph) options.graphs = KWGph->tickedKinds();
-        if (runKruskalWallis(*book, options, context()) == RunOutcome::ShowDialogAgain) showAgain();
-    });
+    KruskalWallisOptions options = entries;
+    if (KWGph) options.graphs = KWGph->tickedKinds();
+    runCommandAfterClose(toCommandLine(options));
 }
 
 // The data were refused: the dialog comes back, with the normal cursor, for
@@ -85,8 +82,8 @@ TFdman::TFdman(QWidget* parent) : TTWANOVA(parent) {
     CFLabel->setText("&Blocks :");
 }
 
-RunOutcome TFdman::runColumns(Workbook& book, const TwoWayColumns& columns) {
-    return runFriedman(book, {columns, tickedGraphs()}, context());
+CommandLine TFdman::commandFor(const TwoWayColumns& columns) const {
+    return toCommandLine(FriedmanOptions{columns, tickedGraphs()});
 }
 
 // Owned by the main window, not by this dialog, so that it survives Cancel.

@@ -46,7 +46,7 @@ class TFdman : public TTWANOVA {
     static QPointer<TGph> FMGph;
 
   protected:
-    RunOutcome runColumns(Workbook& book, const TwoWayColumns& columns) override;
+    CommandLine commandFor(const TwoWayColumns& columns) const override;
     void graphsClicked() override;
     std::vector<std::string> tickedGraphs() const override;
 };
