@@ -41,8 +41,7 @@ Decomposition decompose(const std::vector<double>& y, int s) {
 }
 
 bool checkDecompositionOptions(const DecompositionOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     const std::optional<int> s = parseWholeNumber(options.seasonLength);
     if (!s) {
         context.showMessage("Not a number or empty value in seasonal length.");
@@ -88,15 +87,13 @@ RunOutcome runDecomposition(Workbook& book, const DecompositionOptions& options,
     checkStorageItems(storage, {"trend-line", "detrended", "seasonals", "adjusted", "fits",
                                 "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkDecompositionOptions(options, context))
-        return RunOutcome::Stopped;
+    if (!checkDecompositionOptions(options, context)) return RunOutcome::Stopped;
     const int s = *parseWholeNumber(options.seasonLength);
     const ForecastRequest forecast = *checkForecastBoxes(options.forecasts, options.forecastCount,
                                                          options.forecastOrigin, context);
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const std::vector<double>& y = input->y;
     const int n = static_cast<int>(y.size());
     if (n % s != 0) {
@@ -135,13 +132,13 @@ RunOutcome runDecomposition(Workbook& book, const DecompositionOptions& options,
     out.forecast = forecast;
     if (forecast.writes())
         for (int j = 1; j <= forecast.count; ++j) {
-            const long long time = static_cast<long long>(forecast.origin) + j;
-            out.forecasts.push_back(d.indexAt(time) *
-                                    (d.b0 + d.b1 * static_cast<double>(time)));
+            const long long time =
+                static_cast<long long>(forecast.origin) + j; // origins beyond n are accepted
+            out.forecasts.push_back(d.indexAt(time) * (d.b0 + d.b1 * static_cast<double>(time)));
         }
 
-    ChartSpec main = timeSeriesFitChart("Decomposition: ", "Decomposition for ", input->name, "",
-                                        y, d.fits, 0, forecast, out.forecasts);
+    ChartSpec main = timeSeriesFitChart("Decomposition: ", "Decomposition for ", input->name, "", y,
+                                        d.fits, 0, forecast, out.forecasts);
     ChartSeries trendLine;
     trendLine.title = "Trend";
     trendLine.x = main.series[0].x;
@@ -163,18 +160,12 @@ RunOutcome runDecomposition(Workbook& book, const DecompositionOptions& options,
     out.charts.push_back(
         componentChart(input->name, 3, "Seasonally Adj. and Detrended Data for ", both));
 
-    if (storage.has("trend-line"))
-        out.columns.push_back(seriesColumn("TREN", d.trend));
-    if (storage.has("detrended"))
-        out.columns.push_back(seriesColumn("DETR", detrended));
-    if (storage.has("seasonals"))
-        out.columns.push_back(seriesColumn("SEAS", seasonals));
-    if (storage.has("adjusted"))
-        out.columns.push_back(seriesColumn("DESE", adjusted));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", d.fits));
-    if (storage.has("residuals"))
-        out.columns.push_back(seriesColumn("RESI", residuals));
+    if (storage.has("trend-line")) out.columns.push_back(seriesColumn("TREN", d.trend));
+    if (storage.has("detrended")) out.columns.push_back(seriesColumn("DETR", detrended));
+    if (storage.has("seasonals")) out.columns.push_back(seriesColumn("SEAS", seasonals));
+    if (storage.has("adjusted")) out.columns.push_back(seriesColumn("DESE", adjusted));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", d.fits));
+    if (storage.has("residuals")) out.columns.push_back(seriesColumn("RESI", residuals));
     if (storage.has("forecasts") && forecast.writes())
         out.columns.push_back(seriesColumn("FORE", out.forecasts));
     out.storage = storage;

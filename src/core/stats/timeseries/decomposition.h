@@ -12,24 +12,25 @@ class Workbook;
 
 // "Decomposition" (trend plus seasonal): what its dialogs hold.
 struct DecompositionOptions {
-    std::string variable;            // "Variable :"
-    std::string firstDataRow = "2";  // "Row of Beginning:"
-    std::string seasonLength;        // "Seasonal length :" as typed
+    std::string variable;           // "Variable :"
+    std::string firstDataRow = "2"; // "Row of Beginning:"
+    std::string seasonLength;       // "Seasonal length :" as typed
     bool forecasts = false;
     std::string forecastCount;
     std::string forecastOrigin;
-    bool storage = false;            // the storage dialog exists
-    std::vector<std::string> store;  // trend-line, detrended, seasonals, adjusted, fits, residuals, forecasts
+    bool storage = false; // the storage dialog exists
+    std::vector<std::string>
+        store; // trend-line, detrended, seasonals, adjusted, fits, residuals, forecasts
     std::vector<std::string> graphs;
 };
 
 // The trend line and the multiplicative seasonal indices of a series of
 // whole seasons.
 struct Decomposition {
-    double b0 = 0, b1 = 0;        // trend b0 + b1·t
-    std::vector<double> indices;  // I₁ … I_s, single precision, averaging 1
-    std::vector<double> trend;    // Trend_t for t = 1 … n
-    std::vector<double> fits;     // I_position(t) · Trend_t
+    double b0 = 0, b1 = 0;       // trend b0 + b1·t
+    std::vector<double> indices; // I₁ … I_s, single precision, averaging 1
+    std::vector<double> trend;   // Trend_t for t = 1 … n
+    std::vector<double> fits;    // I_position(t) · Trend_t
 
     // The index of period t (1-based; any t ≥ 1).
     double indexAt(long long t) const {

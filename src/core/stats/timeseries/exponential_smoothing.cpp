@@ -90,8 +90,7 @@ std::vector<TimeSeriesReportLine> head(const std::string& title, const SeriesInp
 } // namespace
 
 bool checkSingleExpOptions(const SingleExpOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     const std::optional<double> alpha = parseNumberText(options.weight);
     const std::optional<double> count = parseNumberText(options.initialCount);
     if (!alpha || !count) {
@@ -114,8 +113,7 @@ bool checkSingleExpOptions(const SingleExpOptions& options, AnalysisContext& con
 }
 
 bool checkDoubleExpOptions(const DoubleExpOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     const std::optional<double> alpha = parseNumberText(options.levelWeight);
     const std::optional<double> gamma = parseNumberText(options.trendWeight);
     if (!alpha || !gamma) {
@@ -138,16 +136,14 @@ RunOutcome runSingleExp(Workbook& book, const SingleExpOptions& options, Analysi
     const StorageChoice storage{options.storage, options.store};
     checkStorageItems(storage, {"smoothed", "fits", "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkSingleExpOptions(options, context))
-        return RunOutcome::Stopped;
+    if (!checkSingleExpOptions(options, context)) return RunOutcome::Stopped;
     const float alpha = static_cast<float>(*parseNumberText(options.weight));
     const double count = std::min(*parseNumberText(options.initialCount), 2e9);
     const ForecastRequest forecast = *checkForecastBoxes(options.forecasts, options.forecastCount,
                                                          options.forecastOrigin, context);
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const int n = static_cast<int>(input->y.size());
     if (forecast.generate) {
         if (forecast.origin > n) {
@@ -170,10 +166,8 @@ RunOutcome runSingleExp(Workbook& book, const SingleExpOptions& options, Analysi
     if (forecast.writes())
         out.forecasts.assign(static_cast<std::size_t>(forecast.count),
                              s.smoothed[static_cast<std::size_t>(forecast.origin) - 1]);
-    if (storage.has("smoothed"))
-        out.columns.push_back(seriesColumn("SMOO", s.smoothed));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", s.fits));
+    if (storage.has("smoothed")) out.columns.push_back(seriesColumn("SMOO", s.smoothed));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", s.fits));
     if (storage.has("residuals"))
         out.columns.push_back(seriesColumn("RESI", residualsOf(input->y, s.fits)));
     if (storage.has("forecasts") && forecast.writes())
@@ -190,16 +184,14 @@ RunOutcome runDoubleExp(Workbook& book, const DoubleExpOptions& options, Analysi
     const StorageChoice storage{options.storage, options.store};
     checkStorageItems(storage, {"smoothed", "level", "trend", "fits", "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkDoubleExpOptions(options, context))
-        return RunOutcome::Stopped;
+    if (!checkDoubleExpOptions(options, context)) return RunOutcome::Stopped;
     const float alpha = static_cast<float>(*parseNumberText(options.levelWeight));
     const float gamma = static_cast<float>(*parseNumberText(options.trendWeight));
     const ForecastRequest forecast = *checkForecastBoxes(options.forecasts, options.forecastCount,
                                                          options.forecastOrigin, context);
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const int n = static_cast<int>(input->y.size());
     if (forecast.generate) {
         if (forecast.origin > n) {
@@ -224,14 +216,10 @@ RunOutcome runDoubleExp(Workbook& book, const DoubleExpOptions& options, Analysi
         for (int j = 1; j <= forecast.count; ++j)
             out.forecasts.push_back(d.level[o] + j * d.trend[o]);
     }
-    if (storage.has("smoothed"))
-        out.columns.push_back(seriesColumn("SMOO", d.level));
-    if (storage.has("level"))
-        out.columns.push_back(seriesColumn("Leve", d.level));
-    if (storage.has("trend"))
-        out.columns.push_back(seriesColumn("Tren", d.trend));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", d.fits));
+    if (storage.has("smoothed")) out.columns.push_back(seriesColumn("SMOO", d.level));
+    if (storage.has("level")) out.columns.push_back(seriesColumn("Leve", d.level));
+    if (storage.has("trend")) out.columns.push_back(seriesColumn("Tren", d.trend));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", d.fits));
     if (storage.has("residuals"))
         out.columns.push_back(seriesColumn("RESI", residualsOf(input->y, d.fits)));
     if (storage.has("forecasts") && forecast.writes())

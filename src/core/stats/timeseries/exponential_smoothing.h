@@ -12,37 +12,37 @@ class Workbook;
 
 // "Single Exponential Smoothing": what its dialogs hold.
 struct SingleExpOptions {
-    std::string variable;             // "Variable :"
-    std::string firstDataRow = "2";   // "Row of Beginning:"
-    std::string weight = "0.2";       // "Weight :" as typed
-    std::string initialCount = "6";   // "Use average of first" … "observations"
-    bool forecasts = false;           // "Generate forecasts"
-    std::string forecastCount;        // "Number of forecasts :"
-    std::string forecastOrigin;       // "Starting from origin :"
-    bool storage = false;             // the storage dialog exists
-    std::vector<std::string> store;   // ticked: smoothed, fits, residuals, forecasts
-    std::vector<std::string> graphs;  // ticked single-column charts
+    std::string variable;            // "Variable :"
+    std::string firstDataRow = "2";  // "Row of Beginning:"
+    std::string weight = "0.2";      // "Weight :" as typed
+    std::string initialCount = "6";  // "Use average of first" … "observations"
+    bool forecasts = false;          // "Generate forecasts"
+    std::string forecastCount;       // "Number of forecasts :"
+    std::string forecastOrigin;      // "Starting from origin :"
+    bool storage = false;            // the storage dialog exists
+    std::vector<std::string> store;  // ticked: smoothed, fits, residuals, forecasts
+    std::vector<std::string> graphs; // ticked single-column charts
 };
 
 // "Double Exponential Smoothing": what its dialogs hold.
 struct DoubleExpOptions {
     std::string variable;
     std::string firstDataRow = "2";
-    std::string levelWeight = "0.2";  // "for level" as typed
-    std::string trendWeight = "0.2";  // "for trend" as typed
+    std::string levelWeight = "0.2"; // "for level" as typed
+    std::string trendWeight = "0.2"; // "for trend" as typed
     bool forecasts = false;
     std::string forecastCount;
     std::string forecastOrigin;
     bool storage = false;
-    std::vector<std::string> store;   // smoothed, level, trend, fits, residuals, forecasts
+    std::vector<std::string> store; // smoothed, level, trend, fits, residuals, forecasts
     std::vector<std::string> graphs;
 };
 
 // The smoothed series of one run.
 struct SingleExpSmoothing {
-    double initial = 0;            // S₀, the single-precision average of the first N
-    std::vector<double> smoothed;  // S₁ … Sₙ
-    std::vector<double> fits;      // F₁ = S₀, Fᵢ = Sᵢ₋₁
+    double initial = 0;           // S₀, the single-precision average of the first N
+    std::vector<double> smoothed; // S₁ … Sₙ
+    std::vector<double> fits;     // F₁ = S₀, Fᵢ = Sᵢ₋₁
 };
 struct DoubleExpSmoothing {
     std::vector<double> level, trend, fits; // L, T and F for periods 1 … n

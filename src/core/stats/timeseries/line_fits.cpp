@@ -9,8 +9,7 @@ namespace tallyra {
 
 void LineFit(FitCoefficients& coefficients, std::span<const double> x, std::span<const double> y,
              std::span<const double> weights) {
-    if (x.size() != y.size())
-        throw Error("LinRegress : X.Length <> Y.Length");
+    if (x.size() != y.size()) throw Error("LinRegress : X.Length <> Y.Length");
     if (!weights.empty() && weights.size() != x.size())
         throw Error("LinRegress : (Weights.Length <> X.Length) or Weights.Complex)");
     const std::size_t n = x.size();
@@ -40,21 +39,17 @@ namespace {
 // enters as ln x (power) or as is (exponential).
 bool logLinearFit(FitCoefficients& coefficients, std::span<const double> x,
                   std::span<const double> y, std::span<const double> weights, bool logX) {
-    if (x.size() != y.size())
-        throw Error("X.Lenght <> Y.Length");
+    if (x.size() != y.size()) throw Error("X.Lenght <> Y.Length");
     std::vector<double> fx, fy, fw;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        if (!(y[i] > 0) || (logX && !(x[i] > 0)))
-            continue;
+        if (!(y[i] > 0) || (logX && !(x[i] > 0))) continue;
         fx.push_back(logX ? std::log(x[i]) : x[i]);
         fy.push_back(std::log(y[i]));
         double w = y[i] * y[i];
-        if (!weights.empty() && i < weights.size())
-            w *= weights[i];
+        if (!weights.empty() && i < weights.size()) w *= weights[i];
         fw.push_back(w);
     }
-    if (fx.empty())
-        return false;
+    if (fx.empty()) return false;
     FitCoefficients line{};
     LineFit(line, fx, fy, fw);
     coefficients = {std::exp(line[0]), line[1]};
@@ -68,8 +63,8 @@ bool ExpFit(FitCoefficients& coefficients, std::span<const double> x, std::span<
     return logLinearFit(coefficients, x, y, weights, false);
 }
 
-bool PowerFit(FitCoefficients& coefficients, std::span<const double> x,
-              std::span<const double> y, std::span<const double> weights) {
+bool PowerFit(FitCoefficients& coefficients, std::span<const double> x, std::span<const double> y,
+              std::span<const double> weights) {
     return logLinearFit(coefficients, x, y, weights, true);
 }
 

@@ -32,8 +32,8 @@ bool ExpFit(FitCoefficients& coefficients, std::span<const double> x, std::span<
 // (ln x, ln y) weighted by y² (times `weights`), a = e^intercept, b = slope.
 // Returns false, leaving `coefficients` untouched, when no point qualifies.
 // Throws Error("X.Lenght <> Y.Length") when x and y differ in length.
-bool PowerFit(FitCoefficients& coefficients, std::span<const double> x,
-              std::span<const double> y, std::span<const double> weights = {});
+bool PowerFit(FitCoefficients& coefficients, std::span<const double> x, std::span<const double> y,
+              std::span<const double> weights = {});
 
 // y = a·t² + b·t + c through (t, y) for t = 1 … n, from centred sums with
 // every mean, sum and coefficient held in single precision (the trend

@@ -9,8 +9,7 @@ namespace tallyra {
 using Style = TimeSeriesReportLine::Style;
 
 bool checkMovingAverageOptions(const MovingAverageOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     const std::optional<int> k = parseWholeNumber(options.length);
     if (!k) {
         context.showMessage("Not a number or empty value for MA length.");
@@ -31,10 +30,8 @@ std::vector<double> movingAverages(const std::vector<double>& y, int k) {
     long double sum = 0;
     for (std::size_t j = 0; j < n; ++j) {
         sum += y[j];
-        if (j >= len)
-            sum -= y[j - len];
-        if (j + 1 >= len)
-            m[j] = static_cast<float>(sum) / static_cast<float>(k);
+        if (j >= len) sum -= y[j - len];
+        if (j + 1 >= len) m[j] = static_cast<float>(sum) / static_cast<float>(k);
     }
     return m;
 }
@@ -44,16 +41,14 @@ RunOutcome runMovingAverage(Workbook& book, const MovingAverageOptions& options,
     const StorageChoice storage{options.storage, options.store};
     checkStorageItems(storage, {"averages", "fits", "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkMovingAverageOptions(options, context))
-        return RunOutcome::Stopped;
+    if (!checkMovingAverageOptions(options, context)) return RunOutcome::Stopped;
     const int k = *parseWholeNumber(options.length);
     ForecastRequest forecast = *checkForecastBoxes(options.forecasts, options.forecastCount,
                                                    options.forecastOrigin, context);
 
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const std::vector<double>& y = input->y;
     const int n = static_cast<int>(y.size());
     if (n < k) {
@@ -66,8 +61,7 @@ RunOutcome runMovingAverage(Workbook& book, const MovingAverageOptions& options,
         fits[t - 1] = m[t - 2];
 
     // With k = n no period has a fit and no average precedes a forecast.
-    if (k == n)
-        forecast.generate = false;
+    if (k == n) forecast.generate = false;
     std::vector<double> forecasts;
     if (forecast.generate) {
         const int o = forecast.origin;
@@ -76,8 +70,7 @@ RunOutcome runMovingAverage(Workbook& book, const MovingAverageOptions& options,
             return RunOutcome::ShowDialogAgain;
         }
         const double level = o < n - 1 ? m[o - 1] : m[n - 2];
-        if (forecast.writes())
-            forecasts.assign(static_cast<std::size_t>(forecast.count), level);
+        if (forecast.writes()) forecasts.assign(static_cast<std::size_t>(forecast.count), level);
     }
 
     TimeSeriesOutput out;
@@ -95,10 +88,8 @@ RunOutcome runMovingAverage(Workbook& book, const MovingAverageOptions& options,
     out.forecasts = forecasts;
     out.charts.push_back(timeSeriesFitChart("Moving Average: ", "Moving Average for ", input->name,
                                             "", y, fits, first, forecast, forecasts));
-    if (storage.has("averages"))
-        out.columns.push_back(seriesColumn("AVER", m, first - 1));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", fits, first));
+    if (storage.has("averages")) out.columns.push_back(seriesColumn("AVER", m, first - 1));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", fits, first));
     if (storage.has("residuals")) {
         std::vector<double> residuals(y.size());
         for (std::size_t i = first; i < y.size(); ++i)

@@ -12,15 +12,15 @@ class Workbook;
 
 // "Moving Average": what its dialog, storage dialog and graph dialog hold.
 struct MovingAverageOptions {
-    std::string variable;             // "Variable :"
-    std::string firstDataRow = "2";   // "Row of Beginning:"
-    std::string length;               // "MA length :" as typed
-    bool forecasts = false;           // "Generate forecasts"
-    std::string forecastCount;        // "Number of forecasts :"
-    std::string forecastOrigin;       // "Starting from origin :"
-    bool storage = false;             // the storage dialog exists
-    std::vector<std::string> store;   // ticked: averages, fits, residuals, forecasts
-    std::vector<std::string> graphs;  // ticked single-column charts
+    std::string variable;            // "Variable :"
+    std::string firstDataRow = "2";  // "Row of Beginning:"
+    std::string length;              // "MA length :" as typed
+    bool forecasts = false;          // "Generate forecasts"
+    std::string forecastCount;       // "Number of forecasts :"
+    std::string forecastOrigin;      // "Starting from origin :"
+    bool storage = false;            // the storage dialog exists
+    std::vector<std::string> store;  // ticked: averages, fits, residuals, forecasts
+    std::vector<std::string> graphs; // ticked single-column charts
 };
 
 // The checks made while the dialog is open, in order: the variable box, the

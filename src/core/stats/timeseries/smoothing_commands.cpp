@@ -17,7 +17,8 @@ CommandBinder<Options>& forecastAndStorage(CommandBinder<Options>& binder, const
     return binder.flag("forecasts", &Options::forecasts, "Generate forecasts")
         .text("forecast-count", &Options::forecastCount, "Number of forecasts")
         .text("forecast-origin", &Options::forecastOrigin, "Starting from origin")
-        .flag("storage", &Options::storage, "the storage dialog exists (stored columns, run counter)")
+        .flag("storage", &Options::storage,
+              "the storage dialog exists (stored columns, run counter)")
         .list("store", &Options::store, std::string("stored series: ") + items)
         .list("graphs", &Options::graphs,
               "charts of the series: scatter, histogram, timeseries, boxplot");
@@ -70,7 +71,8 @@ CommandBinder<WintersOptions> wintersBinder() {
 }
 
 CommandBinder<DecompositionOptions> decompositionBinder() {
-    auto b = seriesBinder<DecompositionOptions>("decomposition", "Decomposition, trend plus seasonal");
+    auto b =
+        seriesBinder<DecompositionOptions>("decomposition", "Decomposition, trend plus seasonal");
     b.text("season", &DecompositionOptions::seasonLength, "the seasonal length, 2 or more");
     return forecastAndStorage(
         b, "trend-line, detrended, seasonals, adjusted, fits, residuals, forecasts");

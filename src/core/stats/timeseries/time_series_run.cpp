@@ -21,8 +21,7 @@ std::optional<int> parseWholeNumber(std::string_view text) {
     while (end > begin && text[end - 1] == ' ')
         --end;
     std::string_view digits = text.substr(begin, end - begin);
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
@@ -34,8 +33,7 @@ std::optional<ForecastRequest> checkForecastBoxes(bool generate, const std::stri
                                                   const std::string& origin,
                                                   AnalysisContext& context) {
     ForecastRequest request;
-    if (!generate)
-        return request;
+    if (!generate) return request;
     std::optional<int> m = parseWholeNumber(count);
     std::optional<int> o = parseWholeNumber(origin);
     if (!m || !o) {
@@ -54,8 +52,7 @@ std::optional<SeriesInput> readSeries(const Workbook& book, const std::string& v
     const int col = parseColumnRef(variable);
     input.firstRow = parseFirstDataRow(firstDataRow);
     input.y = readNumericColumn(&book, col, input.firstRow, context);
-    if (input.y.empty())
-        return std::nullopt;
+    if (input.y.empty()) return std::nullopt;
     input.name = book.textRC(1, col);
     return input;
 }
@@ -63,8 +60,7 @@ std::optional<SeriesInput> readSeries(const Workbook& book, const std::string& v
 AccuracyMeasures accuracyMeasures(std::span<const double> y, std::span<const double> fits,
                                   std::size_t first) {
     AccuracyMeasures m;
-    if (first >= y.size())
-        return m;
+    if (first >= y.size()) return m;
     const double count = static_cast<double>(y.size() - first);
     std::size_t nonZero = 0;
     for (std::size_t i = first; i < y.size(); ++i)
@@ -90,8 +86,7 @@ ChartSpec timeSeriesFitChart(const std::string& captionPrefix, const std::string
     ChartSpec chart;
     chart.caption = captionPrefix + name;
     chart.title = titlePrefix + name;
-    if (!subtitle.empty())
-        chart.title += "\n" + subtitle;
+    if (!subtitle.empty()) chart.title += "\n" + subtitle;
     chart.titleFontSize = kAxisTitleFontSize;
     chart.bottom.title = "Time";
     chart.bottom.titleFontSize = kAxisTitleFontSize;
@@ -137,8 +132,7 @@ TimeSeriesColumn seriesColumn(std::string tag, std::span<const double> values, s
 
 bool StorageChoice::has(std::string_view item) const {
     for (const std::string& t : ticked)
-        if (t == item)
-            return true;
+        if (t == item) return true;
     return false;
 }
 
@@ -150,8 +144,7 @@ void checkStorageItems(const StorageChoice& choice, std::initializer_list<const 
             found = found || item == k;
             names += (names.empty() ? "" : ", ") + std::string(k);
         }
-        if (!found)
-            throw Error("Unknown storage item '" + item + "' (one of: " + names + ").");
+        if (!found) throw Error("Unknown storage item '" + item + "' (one of: " + names + ").");
     }
 }
 
@@ -180,14 +173,15 @@ void storeTimeSeriesColumns(Workbook& book, const std::vector<TimeSeriesColumn>&
         const int col =
             appendResultColumn(book, column.tag + std::to_string(runNumber), firstRow, rounded);
         for (std::size_t i = 0; i < column.values.size(); ++i)
-            if (!column.values[i])
-                book.setTextRC(firstRow + static_cast<int>(i), col, "*");
+            if (!column.values[i]) book.setTextRC(firstRow + static_cast<int>(i), col, "*");
     }
 }
 
 namespace {
 
-std::string number(double value) { return formatReportNumber(value, kTimeSeriesFormat); }
+std::string number(double value) {
+    return formatReportNumber(value, kTimeSeriesFormat);
+}
 
 std::string measure(float value, bool defined) {
     return defined ? number(static_cast<double>(value)) : "*";
@@ -204,9 +198,15 @@ void finishTimeSeriesRun(Workbook& book, const TimeSeriesOutput& output, Analysi
     report.setReportTabs(8, kTimeSeriesFormat);
     for (const TimeSeriesReportLine& line : output.head) {
         switch (line.style) {
-        case TimeSeriesReportLine::Style::Title: report.addReportTitle(line.text); break;
-        case TimeSeriesReportLine::Style::Header: report.addReportHeader(line.text); break;
-        case TimeSeriesReportLine::Style::Plain: report.addReportLine(line.text); break;
+        case TimeSeriesReportLine::Style::Title:
+            report.addReportTitle(line.text);
+            break;
+        case TimeSeriesReportLine::Style::Header:
+            report.addReportHeader(line.text);
+            break;
+        case TimeSeriesReportLine::Style::Plain:
+            report.addReportLine(line.text);
+            break;
         }
     }
     const AccuracyMeasures& m = output.accuracy;
@@ -221,9 +221,10 @@ void finishTimeSeriesRun(Workbook& book, const TimeSeriesOutput& output, Analysi
         report.addReportHeader("Row\tPeriod\tForecast");
         for (std::size_t j = 0; j < output.forecasts.size(); ++j) {
             const int row = static_cast<int>(j) + 1;
-            report.addReportLine(std::to_string(row) + "\t" +
-                                 std::to_string(output.forecast.origin + row) + "\t" +
-                                 number(output.forecasts[j]));
+            report.addReportLine(
+                std::to_string(row) + "\t" +
+                std::to_string(static_cast<long long>(output.forecast.origin) + row) + "\t" +
+                number(output.forecasts[j]));
         }
     }
 

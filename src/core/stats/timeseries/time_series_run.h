@@ -127,13 +127,13 @@ void storeTimeSeriesColumns(Workbook& book, const std::vector<TimeSeriesColumn>&
 
 // Everything a command hands to the shared end of the run.
 struct TimeSeriesOutput {
-    std::string command; // the storage counter's name
+    std::string command;                    // the storage counter's name
     std::vector<TimeSeriesReportLine> head; // the lines before "Accuracy Measures"
     AccuracyMeasures accuracy;
     ForecastRequest forecast;
     std::vector<double> forecasts;
-    std::vector<ChartSpec> charts;          // the main chart first
-    std::vector<TimeSeriesColumn> columns;  // the ticked series, in storing order
+    std::vector<ChartSpec> charts;         // the main chart first
+    std::vector<TimeSeriesColumn> columns; // the ticked series, in storing order
     StorageChoice storage;
     std::vector<ColumnChartKind> graphs;
     std::string variable;

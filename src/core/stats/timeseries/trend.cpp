@@ -18,8 +18,7 @@ enum class TrendModel { Linear, Quadratic, Power, Exponential };
 TrendModel parseModel(const std::string& name) {
     const std::vector<std::string>& names = trendModelNames();
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<TrendModel>(i);
+        if (names[i] == name) return static_cast<TrendModel>(i);
     throw Error("Unknown trend model '" + name +
                 "' (one of: linear, quadratic, power, exponential).");
 }
@@ -31,10 +30,14 @@ struct TrendCurve {
 
     double at(double t) const {
         switch (model) {
-        case TrendModel::Linear: return c0 + c1 * t;
-        case TrendModel::Quadratic: return c0 * t * t + c1 * t + c2;
-        case TrendModel::Power: return c0 * std::pow(t, c1);
-        case TrendModel::Exponential: return c0 * std::exp(c1 * t);
+        case TrendModel::Linear:
+            return c0 + c1 * t;
+        case TrendModel::Quadratic:
+            return c0 * t * t + c1 * t + c2;
+        case TrendModel::Power:
+            return c0 * std::pow(t, c1);
+        case TrendModel::Exponential:
+            return c0 * std::exp(c1 * t);
         }
         return 0;
     }
@@ -53,12 +56,10 @@ std::optional<TrendCurve> fitTrend(TrendModel model, std::span<const double> y) 
         LineFit(c, t, y);
         break;
     case TrendModel::Power:
-        if (!PowerFit(c, t, y))
-            return std::nullopt;
+        if (!PowerFit(c, t, y)) return std::nullopt;
         break;
     case TrendModel::Exponential:
-        if (!ExpFit(c, t, y))
-            return std::nullopt;
+        if (!ExpFit(c, t, y)) return std::nullopt;
         break;
     case TrendModel::Quadratic: {
         const std::array<float, 3> q = QuadraticTrendFit(y);
@@ -76,11 +77,14 @@ std::optional<TrendCurve> fitTrend(TrendModel model, std::span<const double> y) 
 std::string equation(const TrendCurve& c) {
     auto f = [](double v) { return formatReportNumber(v, kTimeSeriesFormat); };
     switch (c.model) {
-    case TrendModel::Linear: return "Y = " + f(c.c0) + " + " + f(c.c1) + " * X";
+    case TrendModel::Linear:
+        return "Y = " + f(c.c0) + " + " + f(c.c1) + " * X";
     case TrendModel::Quadratic:
         return "Y = " + f(c.c0) + " * X ^ 2 + " + f(c.c1) + " * X + " + f(c.c2);
-    case TrendModel::Power: return "Y = " + f(c.c0) + " * X ^ " + f(c.c1);
-    case TrendModel::Exponential: return "Y = " + f(c.c0) + "* e ^ (X * " + f(c.c1) + " )";
+    case TrendModel::Power:
+        return "Y = " + f(c.c0) + " * X ^ " + f(c.c1);
+    case TrendModel::Exponential:
+        return "Y = " + f(c.c0) + "* e ^ (X * " + f(c.c1) + " )";
     }
     return {};
 }
@@ -99,8 +103,7 @@ const std::vector<std::string>& trendModelNames() {
 }
 
 bool checkTrendOptions(const TrendOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     return checkForecastBoxes(options.forecasts, options.forecastCount, options.forecastOrigin,
                               context)
         .has_value();
@@ -111,15 +114,13 @@ RunOutcome runTrend(Workbook& book, const TrendOptions& options, AnalysisContext
     const StorageChoice storage{options.storage, options.store};
     checkStorageItems(storage, {"fits", "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkTrendOptions(options, context))
-        return RunOutcome::Stopped;
-    const ForecastRequest forecast = *checkForecastBoxes(
-        options.forecasts, options.forecastCount, options.forecastOrigin, context);
+    if (!checkTrendOptions(options, context)) return RunOutcome::Stopped;
+    const ForecastRequest forecast = *checkForecastBoxes(options.forecasts, options.forecastCount,
+                                                         options.forecastOrigin, context);
 
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const std::vector<double>& y = input->y;
     const int n = static_cast<int>(y.size());
     if (forecast.generate) {
@@ -168,10 +169,9 @@ RunOutcome runTrend(Workbook& book, const TrendOptions& options, AnalysisContext
     out.accuracy = accuracyMeasures(y, fits, 0);
     out.forecast = forecast;
     out.forecasts = forecasts;
-    out.charts.push_back(timeSeriesFitChart("Trend Analysis: ", "Trend Analysis for ",
-                                            input->name, text, y, fits, 0, forecast, forecasts));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", fits));
+    out.charts.push_back(timeSeriesFitChart("Trend Analysis: ", "Trend Analysis for ", input->name,
+                                            text, y, fits, 0, forecast, forecasts));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", fits));
     if (storage.has("residuals")) {
         std::vector<double> residuals(y.size());
         for (std::size_t i = 0; i < y.size(); ++i)

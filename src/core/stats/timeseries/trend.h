@@ -12,15 +12,15 @@ class Workbook;
 
 // "Trend Analysis": what its dialog, storage dialog and graph dialog hold.
 struct TrendOptions {
-    std::string variable;              // "Variable :"
-    std::string firstDataRow = "2";    // "Row of Beginning:"
-    std::string model = "linear";      // linear, quadratic, power, exponential
-    bool forecasts = false;            // "Generate forecasts"
-    std::string forecastCount;         // "Number of forecasts :" as typed
-    std::string forecastOrigin;        // "Starting from origin :" as typed
-    bool storage = false;              // the storage dialog exists
-    std::vector<std::string> store;    // ticked: fits, residuals, forecasts
-    std::vector<std::string> graphs;   // ticked single-column charts
+    std::string variable;            // "Variable :"
+    std::string firstDataRow = "2";  // "Row of Beginning:"
+    std::string model = "linear";    // linear, quadratic, power, exponential
+    bool forecasts = false;          // "Generate forecasts"
+    std::string forecastCount;       // "Number of forecasts :" as typed
+    std::string forecastOrigin;      // "Starting from origin :" as typed
+    bool storage = false;            // the storage dialog exists
+    std::vector<std::string> store;  // ticked: fits, residuals, forecasts
+    std::vector<std::string> graphs; // ticked single-column charts
 };
 
 // The model names of the "Model Type :" items, in dialog order.

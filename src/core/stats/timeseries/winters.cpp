@@ -55,8 +55,7 @@ std::vector<double> wintersForecasts(const WintersSmoothing& w, int s, int origi
 }
 
 bool checkWintersOptions(const WintersOptions& options, AnalysisContext& context) {
-    if (!validateVariable(options.variable, context))
-        return false;
+    if (!validateVariable(options.variable, context)) return false;
     const std::optional<int> s = parseWholeNumber(options.seasonLength);
     if (!s) {
         context.showMessage("Not a number or empty value in seasonal length.");
@@ -91,8 +90,7 @@ RunOutcome runWinters(Workbook& book, const WintersOptions& options, AnalysisCon
     checkStorageItems(storage,
                       {"smoothed", "level", "trend", "seasonal", "fits", "residuals", "forecasts"});
     const std::vector<ColumnChartKind> graphs = parseColumnChartKinds(options.graphs);
-    if (!checkWintersOptions(options, context))
-        return RunOutcome::Stopped;
+    if (!checkWintersOptions(options, context)) return RunOutcome::Stopped;
     const int s = *parseWholeNumber(options.seasonLength);
     const float alpha = static_cast<float>(*parseNumberText(options.levelWeight));
     const float gamma = static_cast<float>(*parseNumberText(options.trendWeight));
@@ -101,11 +99,10 @@ RunOutcome runWinters(Workbook& book, const WintersOptions& options, AnalysisCon
                                                          options.forecastOrigin, context);
     std::optional<SeriesInput> input =
         readSeries(book, options.variable, options.firstDataRow, context);
-    if (!input)
-        return RunOutcome::ShowDialogAgain;
+    if (!input) return RunOutcome::ShowDialogAgain;
     const std::vector<double>& y = input->y;
     const int n = static_cast<int>(y.size());
-    if (n <= s + 2) {
+    if (n <= static_cast<long long>(s) + 2) {
         context.showMessage("Invalid seasonal length.Seasonal length must be an integer < N - 2.");
         return RunOutcome::ShowDialogAgain;
     }
@@ -114,7 +111,7 @@ RunOutcome runWinters(Workbook& book, const WintersOptions& options, AnalysisCon
             context.showMessage("Illegal forecast origin.Forecast origin must be an integer < N.");
             return RunOutcome::ShowDialogAgain;
         }
-        if (forecast.origin < s + 1) {
+        if (forecast.origin < static_cast<long long>(s) + 1) {
             context.showMessage(
                 " Illegal forecast origin.Use a single integer constant > seasonal length.");
             return RunOutcome::ShowDialogAgain;
@@ -136,8 +133,7 @@ RunOutcome runWinters(Workbook& book, const WintersOptions& options, AnalysisCon
     const std::size_t firstFit = static_cast<std::size_t>(s) + 1; // period s + 2
     out.accuracy = accuracyMeasures(y, w.fits, firstFit);
     out.forecast = forecast;
-    if (forecast.writes())
-        out.forecasts = wintersForecasts(w, s, forecast.origin, forecast.count);
+    if (forecast.writes()) out.forecasts = wintersForecasts(w, s, forecast.origin, forecast.count);
     out.charts.push_back(timeSeriesFitChart("Winters' Method: ", "Winters' Method for ",
                                             input->name, "", y, w.fits, firstFit, forecast,
                                             out.forecasts));
@@ -147,14 +143,10 @@ RunOutcome runWinters(Workbook& book, const WintersOptions& options, AnalysisCon
             smoothed[i] = w.level[i - 1] * w.seasonal[i - static_cast<std::size_t>(s)];
         out.columns.push_back(seriesColumn("SMOO", smoothed, firstFit));
     }
-    if (storage.has("level"))
-        out.columns.push_back(seriesColumn("LEVE", w.level, firstFit - 1));
-    if (storage.has("trend"))
-        out.columns.push_back(seriesColumn("TREN", w.trend, firstFit - 1));
-    if (storage.has("seasonal"))
-        out.columns.push_back(seriesColumn("SEAS", w.seasonal));
-    if (storage.has("fits"))
-        out.columns.push_back(seriesColumn("FITS", w.fits, firstFit));
+    if (storage.has("level")) out.columns.push_back(seriesColumn("LEVE", w.level, firstFit - 1));
+    if (storage.has("trend")) out.columns.push_back(seriesColumn("TREN", w.trend, firstFit - 1));
+    if (storage.has("seasonal")) out.columns.push_back(seriesColumn("SEAS", w.seasonal));
+    if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", w.fits, firstFit));
     if (storage.has("residuals")) {
         std::vector<double> residuals(y.size());
         for (std::size_t i = firstFit; i < y.size(); ++i)

@@ -12,17 +12,17 @@ class Workbook;
 
 // "Winters' Method (Multiplicative Version)": what its dialogs hold.
 struct WintersOptions {
-    std::string variable;              // "Variable :"
-    std::string firstDataRow = "2";    // "Row of Beginning:"
-    std::string seasonLength;          // "Seasonal length :" as typed
-    std::string levelWeight = "0.2";   // "Level :" as typed
-    std::string trendWeight = "0.2";   // "Trend :" as typed
+    std::string variable;               // "Variable :"
+    std::string firstDataRow = "2";     // "Row of Beginning:"
+    std::string seasonLength;           // "Seasonal length :" as typed
+    std::string levelWeight = "0.2";    // "Level :" as typed
+    std::string trendWeight = "0.2";    // "Trend :" as typed
     std::string seasonalWeight = "0.2"; // "Seasonal :" as typed
     bool forecasts = false;
     std::string forecastCount;
     std::string forecastOrigin;
-    bool storage = false;              // the storage dialog exists
-    std::vector<std::string> store;    // smoothed, level, trend, seasonal, fits, residuals, forecasts
+    bool storage = false;           // the storage dialog exists
+    std::vector<std::string> store; // smoothed, level, trend, seasonal, fits, residuals, forecasts
     std::vector<std::string> graphs;
 };
 

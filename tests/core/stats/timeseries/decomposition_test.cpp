@@ -86,7 +86,8 @@ TEST(Decomposition, ReportChartsAndCyclingForecasts) {
         EXPECT_EQ(c.series[0].x.front(), 0);
         EXPECT_EQ(c.series[0].marker, MarkerStyle::Circle);
     }
-    EXPECT_DOUBLE_EQ(ctx.charts()[1].series[0].y[0], 10 / (12.939393939393939 + 1.4195804195804196));
+    EXPECT_DOUBLE_EQ(ctx.charts()[1].series[0].y[0],
+                     10 / (12.939393939393939 + 1.4195804195804196));
 }
 
 TEST(Decomposition, IndicesSumToTheSeasonAndALineHasIndicesOfOne) {
@@ -107,7 +108,8 @@ TEST(Decomposition, RefusedSeasonsAndOrigins) {
         std::string variable, season, origin, message;
         RunOutcome outcome;
     } cases[] = {
-        {"C1:Sales", "x", "", "Not a number or empty value in seasonal length.", RunOutcome::Stopped},
+        {"C1:Sales", "x", "", "Not a number or empty value in seasonal length.",
+         RunOutcome::Stopped},
         {"C1:Sales", "1", "", "Invalid seasonal length.Use a single integer constant >= 2.",
          RunOutcome::Stopped},
         {"C1:Sales", "4", "z", "Not a number or empty value in forecast's options.",
@@ -141,8 +143,8 @@ TEST(Decomposition, StoredComponents) {
     DecompositionOptions o = decomposition("4", "20", "2"); // origins beyond n are accepted
     o.variable = "C2:Line";
     o.storage = true;
-    o.store = {"trend-line", "detrended", "seasonals", "adjusted", "fits", "residuals",
-               "forecasts"};
+    o.store = {"trend-line", "detrended", "seasonals", "adjusted",
+               "fits",       "residuals", "forecasts"};
     const int run = storageRunCounter("decomposition").current();
     RecordingContext ctx;
     EXPECT_EQ(runDecomposition(book, o, ctx), RunOutcome::Reported);
@@ -151,7 +153,7 @@ TEST(Decomposition, StoredComponents) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(book.textRC(1, 4 + i), tags[i] + r);
     EXPECT_EQ(columnTexts(book, 4)[1], "7");
-    EXPECT_EQ(columnTexts(book, 5)[1], "1");  // a ratio, not a percentage
+    EXPECT_EQ(columnTexts(book, 5)[1], "1"); // a ratio, not a percentage
     EXPECT_EQ(columnTexts(book, 6)[1], "1");
     EXPECT_EQ(columnTexts(book, 10), (std::vector<std::string>{"FORE" + r, "47", "49"}));
 }

@@ -21,7 +21,8 @@ FitCoefficients directLine(const std::vector<double>& x, const std::vector<doubl
         sxy += w[i] * x[i] * y[i];
     }
     const long double d = s * sxx - sx * sx;
-    return {static_cast<double>((sxx * sy - sx * sxy) / d), static_cast<double>((s * sxy - sx * sy) / d)};
+    return {static_cast<double>((sxx * sy - sx * sxy) / d),
+            static_cast<double>((s * sxy - sx * sy) / d)};
 }
 
 TEST(LineFits, LineMatchesNormalEquationsWithAndWithoutWeights) {
@@ -77,8 +78,7 @@ TEST(LineFits, ExpAndPowerKeepQualifyingPointsWeightedBySquares) {
     // Exponential: y > 0 only (x = -1, 1, 3, 4); power: also x > 0 (1, 3, 4).
     std::vector<double> ex, ey, ew, px, py, pw;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        if (y[i] <= 0)
-            continue;
+        if (y[i] <= 0) continue;
         ex.push_back(x[i]);
         ey.push_back(std::log(y[i]));
         ew.push_back(y[i] * y[i]);

@@ -13,7 +13,9 @@ using test::RecordingContext;
 using test::reportLines;
 using test::seriesBook;
 
-Workbook maBook() { return seriesBook({{"Sales", {3, 5, 4, 7, 8, 10}}}); }
+Workbook maBook() {
+    return seriesBook({{"Sales", {3, 5, 4, 7, 8, 10}}});
+}
 
 MovingAverageOptions ma(std::string length, std::string origin = "", std::string count = "") {
     MovingAverageOptions o;
@@ -60,10 +62,10 @@ TEST(MovingAverage, ForecastOrigins) {
     const struct {
         std::string origin, forecast, message;
     } cases[] = {
-        {"4", "5.3333", ""},  // the average ending at the origin
-        {"5", "6.3333", ""},  // n - 1 and n both give the average ending at n - 1
+        {"4", "5.3333", ""}, // the average ending at the origin
+        {"5", "6.3333", ""}, // n - 1 and n both give the average ending at n - 1
         {"6", "6.3333", ""},
-        {"9", "6.3333", ""},  // larger origins are not refused
+        {"9", "6.3333", ""}, // larger origins are not refused
         {"3", "4.0000", ""},
         {"2", "", "Forcasts contains all missing data."},
         {"-1", "", "Forcasts contains all missing data."},
@@ -138,12 +140,12 @@ TEST(MovingAverage, StoredColumnsStartWithStars) {
     RecordingContext ctx;
     runMovingAverage(book, o, ctx);
     const std::string r = std::to_string(run);
-    EXPECT_EQ(columnTexts(book, 2), (std::vector<std::string>{"AVER" + r, "*", "*", "4", "5.3333",
-                                                              "6.3333", "8.3333"}));
-    EXPECT_EQ(columnTexts(book, 3), (std::vector<std::string>{"FITS" + r, "*", "*", "*", "4",
-                                                              "5.3333", "6.3333"}));
-    EXPECT_EQ(columnTexts(book, 4), (std::vector<std::string>{"RESI" + r, "*", "*", "*", "3",
-                                                              "2.6667", "3.6667"}));
+    EXPECT_EQ(columnTexts(book, 2),
+              (std::vector<std::string>{"AVER" + r, "*", "*", "4", "5.3333", "6.3333", "8.3333"}));
+    EXPECT_EQ(columnTexts(book, 3),
+              (std::vector<std::string>{"FITS" + r, "*", "*", "*", "4", "5.3333", "6.3333"}));
+    EXPECT_EQ(columnTexts(book, 4),
+              (std::vector<std::string>{"RESI" + r, "*", "*", "*", "3", "2.6667", "3.6667"}));
     EXPECT_EQ(columnTexts(book, 5), (std::vector<std::string>{"FORE" + r, "5.3333", "5.3333"}));
 }
 

@@ -11,7 +11,8 @@
 namespace tallyra::test {
 
 // A worksheet with the named series in columns 1, 2, …, values from row 2.
-inline Workbook seriesBook(const std::vector<std::pair<std::string, std::vector<double>>>& columns) {
+inline Workbook
+seriesBook(const std::vector<std::pair<std::string, std::vector<double>>>& columns) {
     Workbook book;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int col = static_cast<int>(c) + 1;
@@ -35,8 +36,7 @@ inline std::vector<std::string> reportLines(const RecordingContext& context) {
 inline std::vector<std::string> columnTexts(const Workbook& book, int col) {
     std::vector<std::string> out;
     for (int row = 1; row <= book.lastRow(); ++row) {
-        if (book.typeRC(row, col) == kEmpty)
-            continue;
+        if (book.typeRC(row, col) == kEmpty) continue;
         out.push_back(book.textRC(row, col));
     }
     return out;

@@ -183,7 +183,8 @@ TEST(Trend, MapeLeavesOutZeroObservations) {
     EXPECT_EQ(lines[7], "Y = -1.0000 + 1.0000 * X");
     EXPECT_EQ(lines[11], "MAPE:\t37.5000");
 
-    AccuracyMeasures none = accuracyMeasures(std::vector<double>{0, 0}, std::vector<double>{1, 2}, 0);
+    AccuracyMeasures none =
+        accuracyMeasures(std::vector<double>{0, 0}, std::vector<double>{1, 2}, 0);
     EXPECT_TRUE(none.hasFits);
     EXPECT_FALSE(none.hasMape);
     Workbook zeros = seriesBook({{"Z", {0, 0, 0}}});

@@ -35,33 +35,34 @@ TEST(Winters, ReportFitsAndForecastsBeyondTheLastFactor) {
     Workbook book = wintersBook();
     RecordingContext ctx;
     EXPECT_EQ(runWinters(book, winters("4", "13", "6"), ctx), RunOutcome::Reported);
-    EXPECT_EQ(reportLines(ctx), (std::vector<std::string>{
-                                    "",
-                                    "Winters' Method:Sales",
-                                    "",
-                                    "Data Length: 13",
-                                    "",
-                                    "Smoothing Constant",
-                                    "",
-                                    "Alpha (level): 0.2",
-                                    "Gamma (trend): 0.2",
-                                    "Delta (seasonal): 0.2",
-                                    "",
-                                    "Accuracy Measures",
-                                    "",
-                                    "MAPE:\t12.4556",
-                                    "MAD:\t2.9634",
-                                    "MSD:\t17.2053",
-                                    "",
-                                    "Row\tPeriod\tForecast",
-                                    "1\t14\t32.8781",
-                                    "2\t15\t24.9917",
-                                    "3\t16\t50.1248",
-                                    "4\t17\t20.5204",
-                                    // Periods 18 and 19 have no factor yet: those of 14 and 15 serve.
-                                    "5\t18\t39.3677",
-                                    "6\t19\t29.6926",
-                                }));
+    EXPECT_EQ(reportLines(ctx),
+              (std::vector<std::string>{
+                  "",
+                  "Winters' Method:Sales",
+                  "",
+                  "Data Length: 13",
+                  "",
+                  "Smoothing Constant",
+                  "",
+                  "Alpha (level): 0.2",
+                  "Gamma (trend): 0.2",
+                  "Delta (seasonal): 0.2",
+                  "",
+                  "Accuracy Measures",
+                  "",
+                  "MAPE:\t12.4556",
+                  "MAD:\t2.9634",
+                  "MSD:\t17.2053",
+                  "",
+                  "Row\tPeriod\tForecast",
+                  "1\t14\t32.8781",
+                  "2\t15\t24.9917",
+                  "3\t16\t50.1248",
+                  "4\t17\t20.5204",
+                  // Periods 18 and 19 have no factor yet: those of 14 and 15 serve.
+                  "5\t18\t39.3677",
+                  "6\t19\t29.6926",
+              }));
     const ChartSpec& chart = ctx.charts().at(0);
     EXPECT_EQ(chart.caption, "Winters' Method: Sales");
     EXPECT_EQ(chart.title, "Winters' Method for Sales");
@@ -119,8 +120,8 @@ TEST(Winters, RefusedOptionsAndSeries) {
     } cases[] = {
         {"C1:Sales", "", "0.2", "0.2", "", "Not a number or empty value in seasonal length.",
          RunOutcome::Stopped},
-        {"C1:Sales", "1", "0.2", "0.2", "", "Invalid seasonal length.\nUse a single integer constant >= 2.",
-         RunOutcome::Stopped},
+        {"C1:Sales", "1", "0.2", "0.2", "",
+         "Invalid seasonal length.\nUse a single integer constant >= 2.", RunOutcome::Stopped},
         {"C1:Sales", "4", "x", "0.2", "", "Not a number or empty value in Weights.",
          RunOutcome::Stopped},
         {"C1:Sales", "4", "1.1", "0.2", "", weight, RunOutcome::Stopped},
