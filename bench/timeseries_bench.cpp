@@ -5,6 +5,7 @@
 #include "core/stats/timeseries/decomposition.h"
 #include "core/stats/timeseries/exponential_smoothing.h"
 #include "core/stats/timeseries/moving_average.h"
+#include "core/stats/timeseries/time_series_run.h"
 #include "core/stats/timeseries/trend.h"
 #include "core/stats/timeseries/winters.h"
 #include "core/worksheet/workbook.h"
@@ -88,13 +89,25 @@ void BM_Winters12(benchmark::State& state) {
 void BM_Decomposition12(benchmark::State& state) {
     DecompositionOptions o = withForecasts(DecompositionOptions{});
     o.seasonLength = "12";
+    o.firstDataRow = "6"; // 999,996 values: whole seasons
+    o.forecastOrigin = "999996";
     runOn(state, o, runDecomposition);
 }
+// Reading the column alone, the part every run shares.
+void BM_ReadSeries(benchmark::State& state) {
+    Workbook& book = seriesBook();
+    for (auto _ : state) {
+        QuietContext context;
+        benchmark::DoNotOptimize(readSeries(book, "C1:Series", "2", context));
+    }
+    state.SetItemsProcessed(state.iterations() * kSeries);
+}
+
 // The moving average alone, by window length: linear in n, flat in k.
 void BM_MovingAverageEngine(benchmark::State& state) {
     std::vector<double> y(kSeries);
     for (int i = 0; i < kSeries; ++i)
-        y[i] = 100 + (i * 7919 % 1000) * 0.01;
+        y[i] = 100 + (i * 7919LL % 1000) * 0.01;
     for (auto _ : state)
         benchmark::DoNotOptimize(movingAverages(y, static_cast<int>(state.range(0))));
     state.SetItemsProcessed(state.iterations() * kSeries);
@@ -107,6 +120,7 @@ BENCHMARK(BM_SingleExp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleExp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Winters12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decomposition12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovingAverageEngine)->Arg(12)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/worksheet/sheet.h"
 #include "core/worksheet/workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -106,6 +107,8 @@ ChartSpec timeSeriesFitChart(const std::string& captionPrefix, const std::string
     ChartSeries fitted;
     fitted.title = "Fits";
     fitted.marker = MarkerStyle::Diamond;
+    fitted.x.reserve(fits.size() - std::min(first, fits.size()));
+    fitted.y.reserve(fitted.x.capacity());
     for (std::size_t i = first; i < fits.size(); ++i)
         fitted.addPoint(static_cast<double>(i + 1), fits[i]);
     chart.series.push_back(std::move(fitted));
