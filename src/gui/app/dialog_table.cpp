@@ -11,6 +11,7 @@
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
+#include "gui/stats/timeseries/smoothing_dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -28,6 +29,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
+    registerSmoothingDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
