@@ -7,6 +7,7 @@
 #include "core/stats/descriptive/describe.h"
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
+#include "core/stats/doe/doe_commands.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 
@@ -22,6 +23,7 @@ const CommandRegistry& commandRegistry() {
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
+        registerDoeCommands(r);
         return r;
     }();
     return registry;
