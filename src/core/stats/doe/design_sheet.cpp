@@ -18,12 +18,11 @@ TwoLevelFactors completeTwoLevelFactors(TwoLevelFactors f, int count) {
     f.names.resize(n);
     f.lows.resize(n);
     f.highs.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (f.names[i].empty() || f.lows[i].empty() || f.highs[i].empty()) {
-            f.names[i] = factorLetter(static_cast<int>(i));
-            f.lows[i] = "-1";
-            f.highs[i] = "1";
-        }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (f.names[i].empty()) f.names[i] = factorLetter(static_cast<int>(i));
+        if (f.lows[i].empty()) f.lows[i] = "-1";
+        if (f.highs[i].empty()) f.highs[i] = "1";
+    }
     return f;
 }
 

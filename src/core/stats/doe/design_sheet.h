@@ -35,8 +35,9 @@ struct TwoLevelFactors {
 // and "1" as Low and High.
 std::string factorLetter(int index);
 
-// The grid as the factor dialog leaves it for `count` factors: entries with
-// an empty Name, Low or High get the defaults (letter, letter, "-1", "1").
+// The grid for `count` factors with every empty cell at its default: the
+// factor's letter as Name, "-1" as Low, "1" as High (a script may give only
+// the names).
 TwoLevelFactors completeTwoLevelFactors(TwoLevelFactors factors, int count);
 
 // The size check made before anything is written: a message naming the run
