@@ -73,15 +73,15 @@ void writeDesign(Workbook& target, const FactorialDesign& design,
     const int k = design.factorCount();
     int col = 1;
 
-    ColumnBuilder runs(n + 1), std(n + 1);
+    ColumnBuilder runs(n + 1), standard(n + 1);
     runs.text("RunOrder");
-    std.text("StdOrder");
+    standard.text("StdOrder");
     for (std::int64_t i = 0; i < n; ++i) {
         runs.number(static_cast<double>(i + 1));
-        std.number(runOrder[static_cast<std::size_t>(i)]);
+        standard.number(runOrder[static_cast<std::size_t>(i)]);
     }
     sheet.setColumnData(col++, runs.take());
-    sheet.setColumnData(col++, std.take());
+    sheet.setColumnData(col++, standard.take());
 
     if (design.blockColumn) {
         ColumnBuilder blocks(n + 1);
