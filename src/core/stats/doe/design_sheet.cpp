@@ -7,6 +7,7 @@
 #include "core/worksheet/number_text.h"
 #include "core/worksheet/workbook.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tallyra {
@@ -38,9 +39,10 @@ namespace {
 // One column of cells from row 1, in the store's bulk form.
 class ColumnBuilder {
 public:
-    explicit ColumnBuilder(std::int64_t rows) {
+    ColumnBuilder(std::int64_t rows, bool texts = false) {
         data_.types.reserve(static_cast<std::size_t>(rows));
         data_.values.reserve(static_cast<std::size_t>(rows));
+        if (texts) data_.strings.reserve(static_cast<std::size_t>(rows));
     }
     void number(double v) {
         data_.types.push_back(kNumber);
@@ -94,8 +96,10 @@ void writeDesign(Workbook& target, const FactorialDesign& design,
         sheet.setColumnData(col++, blocks.take());
     }
 
+    std::vector<std::vector<LevelCell>> cells(static_cast<std::size_t>(k));
+    std::vector<ColumnBuilder> factors;
+    factors.reserve(static_cast<std::size_t>(k));
     for (int j = 0; j < k; ++j) {
-        std::vector<LevelCell> cells;
         for (const std::string& level : design.levels[static_cast<std::size_t>(j)]) {
             LevelCell cell;
             cell.text = level;
@@ -103,21 +107,26 @@ void writeDesign(Workbook& target, const FactorialDesign& design,
                 cell.numeric = true;
                 cell.value = *v;
             }
-            cells.push_back(std::move(cell));
+            cells[static_cast<std::size_t>(j)].push_back(std::move(cell));
         }
-        ColumnBuilder factor(n + 1);
-        factor.text(design.names[static_cast<std::size_t>(j)]);
-        for (std::int64_t i = 0; i < n; ++i) {
-            const std::int64_t run = runOrder[static_cast<std::size_t>(i)] - 1;
-            const LevelCell& cell =
-                cells[design.settings[static_cast<std::size_t>(run * k + j)]];
-            if (cell.numeric)
-                factor.number(cell.value);
-            else
-                factor.text(cell.text);
-        }
-        sheet.setColumnData(col++, factor.take());
+        const auto& levelCells = cells[static_cast<std::size_t>(j)];
+        factors.emplace_back(n + 1, std::any_of(levelCells.begin(), levelCells.end(),
+                                                [](const LevelCell& c) { return !c.numeric; }));
+        factors.back().text(design.names[static_cast<std::size_t>(j)]);
     }
+    // Row by row: each run's settings are read once, in one place.
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t run = runOrder[static_cast<std::size_t>(i)] - 1;
+        const std::uint8_t* settings = design.settings.data() + run * k;
+        for (int j = 0; j < k; ++j) {
+            const LevelCell& cell = cells[static_cast<std::size_t>(j)][settings[j]];
+            if (cell.numeric)
+                factors[static_cast<std::size_t>(j)].number(cell.value);
+            else
+                factors[static_cast<std::size_t>(j)].text(cell.text);
+        }
+    }
+    for (ColumnBuilder& factor : factors) sheet.setColumnData(col++, factor.take());
 }
 
 int parseDesignCount(const std::string& text, int low, int high, const std::string& what) {
