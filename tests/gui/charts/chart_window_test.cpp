@@ -113,11 +113,13 @@ private slots:
     }
 
     void theHostFollowsTheCaptionsOfItsWindows() {
-        // The main window adds children its own way, captioning them at once.
+        // The main window adds children its own way, captioning and placing
+        // them at once; the host keeps the size it was given.
         QMdiArea area;
         ChartHost host(&area, [&area](QWidget* content, const QString& caption) {
             QMdiSubWindow* sub = area.addSubWindow(content);
             sub->setWindowTitle(caption);
+            sub->resize(650, 430);
             sub->show();
             return sub;
         });
@@ -126,7 +128,7 @@ private slots:
         chart->setChart(lineChart());
         QCOMPARE(host.windowCaptions(), QStringList{"Line Plot - Weight"});
         QCOMPARE(host.chartWindows(), QList<TMyChart*>{chart});
-        QCOMPARE(chart->parentWidget()->size(), QSize(702, 551));
+        QCOMPARE(chart->parentWidget()->size(), QSize(650, 430));
     }
 
     void drawLineAndDeleteIt() {
