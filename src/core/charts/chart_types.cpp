@@ -1,6 +1,7 @@
 #include "core/charts/chart_types.h"
 
 #include "core/charts/bar_chart.h"
+#include "core/charts/line_chart.h"
 #include "core/charts/pie_chart.h"
 #include "core/charts/shape_chart.h"
 
@@ -125,6 +126,7 @@ bool runLineLike(Workbook& book, const ChartInput& input, ChartKind kind,
 bool runChartType(Workbook& book, const ChartInput& input, const ChartTypeSettings& settings,
                   AnalysisContext& context) {
     switch (settings.kind) {
+    case ChartKind::Line: return runLineChart(book, input, context);
     case ChartKind::Bar:
         return runBarChart(book, input, settings.barStyle, settings.stack, context);
     case ChartKind::Pie: return runPieChart(book, input, context);
