@@ -510,7 +510,8 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         }
         if (s.marks && (drawsStyledBars(s) || s.kind == SeriesKind::Arrow)) {
             if (std::optional<MarkPoints> m = chartTypeMarkPoints(s))
-                marks.push_back(new ValueMarks(&plot, plot.xAxis, plot.yAxis, m->keys,
+                marks.push_back(new ValueMarks(&plot, m->alongLeft ? plot.yAxis : plot.xAxis,
+                                               m->alongLeft ? plot.xAxis : plot.yAxis, m->keys,
                                                m->values, s.marksFontSize, m->numbers));
         }
         p->setName(QString::fromStdString(s.title));

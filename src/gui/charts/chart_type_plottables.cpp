@@ -64,10 +64,13 @@ QLinearGradient sideLit(const BarShape& b, const QColor& color) {
     return g;
 }
 
-void drawRectangleBar(QCPPainter* p, const BarShape& b, const QColor& color) {
-    p->setPen(QPen(color.darker(150), 1));
+// A plain bar: filled, outlined in the series' pen or a darker shade.
+void drawRectangleBar(QCPPainter* p, const QRectF& r, const QColor& color,
+                      const std::optional<ChartColor>& penColor, double penWidth) {
+    p->setPen(penColor ? QPen(QColor(penColor->r, penColor->g, penColor->b), penWidth)
+                       : QPen(color.darker(150), 1));
     p->setBrush(color);
-    p->drawRect(QRectF(QPointF(b.left, b.base), QPointF(b.right, b.end)).normalized());
+    p->drawRect(r);
 }
 
 // A slice of a pyramid whose foot spans the bar at `foot` and whose apex is
@@ -175,7 +178,10 @@ private:
         if (b.right - b.left < kMinShadedWidth)
             return drawFlatBar(p, b, color);
         switch (series_.barStyle) {
-        case BarStyle::Rectangle: drawRectangleBar(p, b, color); break;
+        case BarStyle::Rectangle:
+            drawRectangleBar(p, QRectF(QPointF(b.left, b.base), QPointF(b.right, b.end)).normalized(),
+                             color, series_.pen.color, series_.pen.width);
+            break;
         case BarStyle::Pyramid: drawPyramidSlice(p, b, b.base, b.end, b.base, b.end, color); break;
         case BarStyle::Cylinder: drawCylinder(p, b, color, topCap); break;
         }
@@ -184,13 +190,23 @@ private:
     void drawBars(QCPPainter* painter) {
         QCPBarsDataContainer::const_iterator begin, end;
         getVisibleDataBounds(begin, end);
+        const bool horizontal = mKeyAxis->orientation() == Qt::Vertical;
         for (auto it = begin; it != end; ++it) {
             const QRectF r = getBarRect(it->key, it->value);
+            const auto index = static_cast<std::size_t>(it - mDataContainer->constBegin());
+            if (horizontal) {
+                // Drawn along the left axis: plain bars only.
+                const QColor color = pointColor(series_, color_, index);
+                if (r.height() < kMinShadedWidth)
+                    drawFlatBar(painter, {r.left(), r.right(), r.top(), r.bottom()}, color);
+                else
+                    drawRectangleBar(painter, r, color, series_.pen.color, series_.pen.width);
+                continue;
+            }
             const double base = mValueAxis->coordToPixel(0);
             const bool up = mValueAxis->coordToPixel(it->value) <= base;
             const BarShape b{r.left(), r.right(), up ? r.bottom() : r.top(),
                              up ? r.top() : r.bottom()};
-            const auto index = static_cast<std::size_t>(it - mDataContainer->constBegin());
             drawOne(painter, b, pointColor(series_, color_, index), true);
         }
     }
@@ -531,8 +547,8 @@ double piePosition(const ChartSpec& chart, std::size_t index) {
 } // namespace
 
 bool drawsStyledBars(const ChartSeries& s) {
-    return s.kind == SeriesKind::Bar &&
-           (s.barStyle != BarStyle::Rectangle || s.selfStacked || s.colorEachPoint);
+    // Bars stacked across series keep QCustomPlot's stacking.
+    return (s.kind == SeriesKind::Bar || s.kind == SeriesKind::HorizontalBar) && !s.stacked;
 }
 
 QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& chart,
@@ -546,9 +562,11 @@ QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& cha
     case SeriesKind::Arrow: return new ArrowPlottable(x, y, s, color);
     default: break;
     }
-    auto* bars = new StyledBars(x, y, s, color);
-    bars->setPen(QPen(color.darker(150)));
-    bars->setBrush(color);
+    const bool horizontal = s.kind == SeriesKind::HorizontalBar;
+    const QColor fill = s.fill ? QColor(s.fill->r, s.fill->g, s.fill->b) : color;
+    auto* bars = horizontal ? new StyledBars(y, x, s, fill) : new StyledBars(x, y, s, fill);
+    bars->setPen(QPen(fill.darker(150)));
+    bars->setBrush(fill);
     if (s.selfStacked) {
         bars->setSegments(s.x.empty() ? 1 : s.x.front(), s.y);
         bars->setWidth(s.barWidth > 0 ? s.barWidth : 0.6);
@@ -556,11 +574,14 @@ QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& cha
     }
     QVector<double> keys, values;
     const std::size_t n = std::min(s.x.size(), s.y.size());
+    auto drawable = [](const QCPAxis* axis, double v) {
+        return std::isfinite(v) && (axis->scaleType() == QCPAxis::stLinear || v > 0);
+    };
     for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]))
+        if (!drawable(x, s.x[i]) || !drawable(y, s.y[i]))
             continue;
-        keys.push_back(s.x[i]);
-        values.push_back(s.y[i]);
+        keys.push_back(horizontal ? s.y[i] : s.x[i]);
+        values.push_back(horizontal ? s.x[i] : s.y[i]);
     }
     // Point colours follow the worksheet order: keep it when the keys are.
     bars->setData(keys, values, std::is_sorted(keys.begin(), keys.end()));
@@ -578,14 +599,16 @@ std::optional<MarkPoints> chartTypeMarkPoints(const ChartSeries& s) {
     if (s.kind == SeriesKind::Pie || s.kind == SeriesKind::Shape)
         return std::nullopt;
     MarkPoints m;
+    m.alongLeft = s.kind == SeriesKind::HorizontalBar;
     const std::size_t n = std::min(s.x.size(), s.y.size());
     double top = 0;
     for (std::size_t i = 0; i < n; ++i) {
         top += std::isfinite(s.y[i]) ? s.y[i] : 0;
-        m.keys.push_back(s.x[i]);
         // A stacked segment's mark stands at its top.
-        m.values.push_back(s.selfStacked ? top : s.y[i]);
-        m.numbers.push_back(s.markText == MarkText::XValue ? s.x[i] : s.y[i]);
+        const double value = s.selfStacked ? top : s.y[i];
+        m.keys.push_back(m.alongLeft ? s.y[i] : s.x[i]);
+        m.values.push_back(m.alongLeft ? s.x[i] : value);
+        m.numbers.push_back(m.alongLeft || s.markText == MarkText::XValue ? s.x[i] : s.y[i]);
     }
     return m;
 }

@@ -32,6 +32,7 @@ QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& cha
 // nothing when the series draws its own (pies) or has none (shapes).
 struct MarkPoints {
     QVector<double> keys, values, numbers;
+    bool alongLeft = false; // keys on the left axis (horizontal bars)
 };
 std::optional<MarkPoints> chartTypeMarkPoints(const ChartSeries& series);
 
