@@ -1,3 +1,4 @@
+#include "cli/batch_runner.h"
 #include "core/charts/chart_types.h"
 #include "gui/charts/chart_axis_ticker.h"
 #include "gui/charts/chart_export.h"
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <qcustomplot.h>
+
+#include <sstream>
 
 using namespace tallyra;
 
@@ -22,6 +25,17 @@ int greenPixels(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             count += isGreen(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Pixels of any strong colour: what a chart in the palette's colours draws.
+int colouredPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.saturation() > 80 && c.value() > 60 ? 1 : 0;
+        }
     return count;
 }
 
@@ -207,6 +221,25 @@ private slots:
             }
             const QImage png(QString::fromStdString(dir.file("chart.png").string()));
             QVERIFY(greenPixels(png) > 40);
+        }
+    }
+
+    void scriptsDrawEveryTypeIntoTheChartsFolder() {
+        test::TempDir dir;
+        const auto data = dir.write("data.txt", "Sales\tRegion\n4\ta\n9\tb\n2\tc\n");
+        const auto charts = dir.file("charts");
+        std::ostringstream out, err;
+        const int code = runBatch(
+            {data.string(), "--run", "chart kind=pie mode=label graphs=C1,C2", "--run",
+             "chart kind=bar style=cylinder stack=yes mode=y graphs=Sales", "--run",
+             "chart kind=shapes style=diamond mode=y graphs=C1", "--charts", charts.string()},
+            out, err);
+        QCOMPARE(code, 0);
+        for (const char* name : {"01-Pie_Plot_-_Sales_versus_Region.png", "02-Bar_Plot_-_Sales.png",
+                                 "03-Shapes_Plot_-_Sales.png"}) {
+            const QImage image(QString::fromStdString((charts / name).string()));
+            QVERIFY2(!image.isNull(), name);
+            QVERIFY2(colouredPixels(image) > 500, name);
         }
     }
 };
