@@ -73,6 +73,10 @@ enum class SeriesKind {
     HorizontalBar, // horizontal bars at y of length x
     Histogram,     // adjoining bars of width barWidth at the class centres
     BoxPlot,       // one box and whiskers at x, from `box`
+    HorizontalLine, // points joined in their order, drawn along the left axis
+    Pie,            // one slice per y value (x unused); the axes are not shown
+    Shape,          // one figure spanning (x[0], y[0]) .. (x[1], y[1]) in axis units
+    Arrow,          // an arrow from each point to the next
 };
 
 // The five numbers and the outliers of a box plot.
@@ -86,6 +90,17 @@ struct BoxStatistics {
     std::vector<double> outliers;
     friend bool operator==(const BoxStatistics&, const BoxStatistics&) = default;
 };
+
+// How a vertical bar is drawn.
+enum class BarStyle { Rectangle, Pyramid, Cylinder };
+
+// The figures of a Shape series.
+enum class ShapeStyle {
+    Rectangle, Circle, VertLine, HorizLine, Triangle, InvertTriangle, Line, Diamond, Cube, Cross
+};
+
+// What a value mark shows: the point's value, or its x.
+enum class MarkText { Value, XValue };
 
 struct ChartSeries {
     SeriesKind kind = SeriesKind::Line;
@@ -104,6 +119,11 @@ struct ChartSeries {
     double barWidth = 0;  // bars and histograms, in axis units; 0 = from the spacing
     bool visible = true;
     std::optional<BoxStatistics> box; // BoxPlot only
+    BarStyle barStyle = BarStyle::Rectangle;
+    bool selfStacked = false;    // Bar: the values stacked into one column at x[0]
+    bool colorEachPoint = false; // bars and pies: a colour per point unless `color` is set
+    ShapeStyle shapeStyle = ShapeStyle::Rectangle; // Shape only
+    MarkText markText = MarkText::Value;
 
     std::size_t size() const { return x.size(); }
     void addPoint(double px, double py) {

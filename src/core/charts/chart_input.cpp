@@ -212,6 +212,11 @@ void fillSeriesByMode(ChartInputMode mode, const GraphRow& row, ChartSeries& ser
 
 bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& context,
                    SeriesKind kind, const GraphRowFiller& fill) {
+    return runChartInput(book, input, context, kind, fill, ChartTypeHooks{});
+}
+
+bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& context,
+                   SeriesKind kind, const GraphRowFiller& fill, const ChartTypeHooks& hooks) {
     if (!checkGraphTable(input, context))
         return false;
     const std::optional<ChartOptions>& options = input.options;
@@ -236,7 +241,7 @@ bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& con
             continue;
         std::optional<GraphRow> row =
             readGraphRow(book, input.mode, static_cast<int>(r) + 1, cells, firstRow, context);
-        if (!row)
+        if (!row || (hooks.check && !hooks.check(*row, context)))
             return false;
 
         // Place the series: a new window, or the chosen one when overlaying
@@ -253,10 +258,12 @@ bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& con
             chart.bottom.automatic = true;
             chart.left.automatic = true;
         } else {
-            chart = standardChart(input.mode, *row);
+            chart = hooks.newChart ? hooks.newChart(*row) : standardChart(input.mode, *row);
         }
         ChartSeries series;
         series.kind = kind;
+        if (hooks.prepare)
+            hooks.prepare(chart, series);
         if (options) {
             setScale(chart.bottom, options->logX, options->baseX);
             setScale(chart.left, options->logY, options->baseY);

@@ -113,4 +113,18 @@ using GraphRowFiller = std::function<void(const GraphRow& row, ChartSpec& chart,
 bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& context,
                    SeriesKind kind, const GraphRowFiller& fill);
 
+// What a chart type changes in the shared procedure; each part may be empty.
+struct ChartTypeHooks {
+    // A new window's set-up instead of standardChart.
+    std::function<ChartSpec(const GraphRow& row)> newChart;
+    // Checks a row's values once read; false (after its message) stops the run.
+    std::function<bool(const GraphRow& row, AnalysisContext& context)> check;
+    // Sets up the placed series before the chart options apply.
+    std::function<void(ChartSpec& chart, ChartSeries& series)> prepare;
+};
+
+// runChartInput with a chart type's hooks.
+bool runChartInput(Workbook& book, const ChartInput& input, AnalysisContext& context,
+                   SeriesKind kind, const GraphRowFiller& fill, const ChartTypeHooks& hooks);
+
 } // namespace tallyra

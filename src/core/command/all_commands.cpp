@@ -1,6 +1,7 @@
 // The one list of the program's commands. Each analysis family registers
 // its commands here, once; menus and the batch runner find them by name.
 
+#include "core/charts/chart_commands.h"
 #include "core/command/command.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
@@ -26,6 +27,7 @@ const CommandRegistry& commandRegistry() {
         registerHypothesisTestCommands(r);
         registerSmoothingCommands(r);
         registerDoeCommands(r);
+        registerChartCommands(r);
         return r;
     }();
     return registry;

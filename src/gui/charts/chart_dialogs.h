@@ -5,7 +5,8 @@ namespace tallyra {
 class DialogRegistry;
 
 // Registers the chart input dialogs by their class names: "TLinefrm",
-// "THisfrm" and "TBoxPlot".
+// "THisfrm", "TBoxPlot" and the chart types "THLine", "TArea", "TPointfrm",
+// "TBarfrm", "THBar", "TPiefrm", "TShapefrm", "TFLine", "TArrowfrm".
 void registerChartDialogs(DialogRegistry& registry);
 
 } // namespace tallyra

@@ -1,6 +1,8 @@
 #include "gui/charts/chart_renderer.h"
 
 #include "core/report/number_format.h"
+#include "gui/charts/chart_axis_ticker.h"
+#include "gui/charts/chart_type_plottables.h"
 
 #include <QApplication>
 #include <QImage>
@@ -61,22 +63,25 @@ bool drawableOn(const QCPAxis* axis, double v) {
     return std::isfinite(v) && (axis->scaleType() == QCPAxis::stLinear || v > 0);
 }
 
-// Value marks: each point's value in a small framed label above it, drawn
-// only for the points in view.
+// Value marks: each point's value (or the number asked for) in a small
+// framed label above it, drawn only for the points in view.
 class ValueMarks : public QCPLayerable {
 public:
     ValueMarks(QCustomPlot* plot, QCPAxis* keyAxis, QCPAxis* valueAxis, QVector<double> keys,
-               QVector<double> values, int fontSize)
+               QVector<double> values, int fontSize, QVector<double> numbers = {})
         : QCPLayerable(plot), keyAxis_(keyAxis), valueAxis_(valueAxis), keys_(std::move(keys)),
-          values_(std::move(values)), fontSize_(fontSize) {
+          values_(std::move(values)), numbers_(std::move(numbers)), fontSize_(fontSize) {
         setObjectName(kMarksName);
+        if (numbers_.size() != values_.size())
+            numbers_ = values_;
     }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
         applyAntialiasingHint(painter, mAntialiased, QCP::aeOther);
     }
-    QRect clipRect() const override { return keyAxis_->axisRect()->rect(); }
+    // The whole plot, so that the mark of a point at the top edge shows.
+    QRect clipRect() const override { return mParentPlot->viewport(); }
 
     void draw(QCPPainter* painter) override {
         const QCPRange keys = keyAxis_->range(), values = valueAxis_->range();
@@ -98,7 +103,7 @@ protected:
             const double py = valueAxis_->coordToPixel(values_[i]);
             const QPointF at = vertical ? QPointF(py, px) : QPointF(px, py);
             const QString text =
-                QString::fromStdString(formatReportNumber(values_[i], "#,##0.###", '.'));
+                QString::fromStdString(formatReportNumber(numbers_[i], "#,##0.###", '.'));
             QRectF box = metrics.boundingRect(text).adjusted(-2, -1, 2, 1);
             box.moveCenter(vertical ? at + QPointF(box.width() / 2 + 6, 0)
                                     : at - QPointF(0, box.height() / 2 + 6));
@@ -113,7 +118,7 @@ protected:
 private:
     QCPAxis* keyAxis_;
     QCPAxis* valueAxis_;
-    QVector<double> keys_, values_;
+    QVector<double> keys_, values_, numbers_;
     int fontSize_;
 };
 
@@ -146,7 +151,7 @@ void setUpAxis(QCPAxis* axis, const ChartAxis& wanted) {
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
         axis->setTicker(ticker);
     } else {
-        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        axis->setTicker(QSharedPointer<ReadableAxisTicker>::create(axis));
     }
 }
 
@@ -192,6 +197,14 @@ SeriesData drawablePoints(const ChartSeries& s, const QCPAxis* xAxis, const QCPA
     return d;
 }
 
+// What the marks of drawn points show: their values along the value axis,
+// or their x.
+QVector<double> markNumbers(const ChartSeries& s, const SeriesData& data, bool swapped) {
+    if (s.markText == MarkText::XValue)
+        return swapped ? data.values : data.keys;
+    return data.values;
+}
+
 double defaultBarWidth(const QVector<double>& keys) {
     std::vector<double> sorted(keys.begin(), keys.end());
     std::sort(sorted.begin(), sorted.end());
@@ -213,8 +226,10 @@ QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const
     // Points are never reordered: a graph takes data sorted along one axis
     // (with adaptive sampling), anything else is a curve in worksheet order.
     const bool points = s.kind == SeriesKind::Point;
-    const bool swapped = !points && !xSorted && ySorted;
-    const bool asGraph = points || xSorted || ySorted;
+    // A horizontal line runs along the left axis: y is its key.
+    const bool horizontal = s.kind == SeriesKind::HorizontalLine;
+    const bool swapped = horizontal ? ySorted : !points && !xSorted && ySorted;
+    const bool asGraph = horizontal ? ySorted : points || xSorted || ySorted;
     SeriesData data = drawablePoints(s, x, y, swapped);
 
     QCPScatterStyle scatter(toShape(s.marker), s.markerSize);
@@ -267,7 +282,8 @@ QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const
     if (s.marks) {
         SeriesData markData = drawablePoints(s, x, y, swapped);
         marks.push_back(new ValueMarks(&plot, swapped ? y : x, swapped ? x : y, markData.keys,
-                                       markData.values, s.marksFontSize));
+                                       markData.values, s.marksFontSize,
+                                       markNumbers(s, markData, swapped)));
     }
     return result;
 }
@@ -291,8 +307,8 @@ QCPAbstractPlottable* addBars(QCustomPlot& plot, const ChartSeries& s, const QCo
         lastStacked = bars;
     }
     if (s.marks)
-        marks.push_back(
-            new ValueMarks(&plot, keyAxis, valueAxis, data.keys, data.values, s.marksFontSize));
+        marks.push_back(new ValueMarks(&plot, keyAxis, valueAxis, data.keys, data.values,
+                                       s.marksFontSize, markNumbers(s, data, horizontal)));
     return bars;
 }
 
@@ -324,25 +340,56 @@ QCPAbstractPlottable* addBox(QCustomPlot& plot, const ChartSeries& s, const QCol
     return box;
 }
 
+bool isHorizontalKind(SeriesKind kind) {
+    return kind == SeriesKind::HorizontalBar || kind == SeriesKind::HorizontalLine;
+}
+
 // The axis's own labels, or the texts of the first visible series that has
-// any, shown at its points' x.
-ChartAxis bottomAxisWithTexts(const ChartSpec& chart) {
-    ChartAxis axis = chart.bottom;
+// any, shown at its points' x (at their y on the left axis for the series
+// drawn along it; a pie's texts name its slices).
+ChartAxis axisWithTexts(const ChartSpec& chart, bool left) {
+    ChartAxis axis = left ? chart.left : chart.bottom;
     if (!axis.labels.empty() || axis.scale == AxisScale::Logarithmic)
         return axis;
     for (const ChartSeries& s : chart.series) {
-        if (!s.visible || s.texts.empty())
+        if (!s.visible || s.texts.empty() || s.kind == SeriesKind::Pie ||
+            isHorizontalKind(s.kind) != left)
             continue;
-        for (std::size_t i = 0; i < s.texts.size() && i < s.x.size(); ++i)
-            axis.labels.push_back({s.x[i], s.texts[i]});
+        const std::vector<double>& at = left ? s.y : s.x;
+        for (std::size_t i = 0; i < s.texts.size() && i < at.size(); ++i)
+            axis.labels.push_back({at[i], s.texts[i]});
         break;
     }
     return axis;
 }
 
+// True when every coordinate the series show along an axis is a whole
+// number: its ticks then never fall between them.
+bool wholeNumbersAlong(const ChartSpec& chart, bool left) {
+    bool any = false;
+    for (const ChartSeries& s : chart.series) {
+        if (!s.visible)
+            continue;
+        if (s.box)
+            return false;
+        for (double v : left ? s.y : s.x) {
+            if (std::isfinite(v) && v != std::floor(v))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void chooseTickSteps(QCPAxis* axis, bool wholeNumbers) {
+    if (auto ticker = axis->ticker().dynamicCast<ReadableAxisTicker>())
+        ticker->setIntegerSteps(wholeNumbers);
+}
+
 // The data's range with a little room, so that markers at the ends show.
 void rescaleAxis(QCPAxis* axis) {
     axis->rescale(true);
+    widenForBars(axis);
     QCPRange r = axis->range();
     const bool log = axis->scaleType() == QCPAxis::stLogarithmic;
     if (r.size() <= 0) {
@@ -399,15 +446,21 @@ void makeRoomForBoxes(QCPAxis* axis, const ChartSpec& chart) {
 
 } // namespace
 
-QColor seriesColor(const ChartSeries& series, std::size_t index) {
+QColor paletteColor(std::size_t index) {
+    // A qualitative palette: distinct hues of similar weight, none glaring.
     static const QColor palette[] = {
-        QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),   QColor(255, 128, 0),
-        QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 0, 0),   QColor(0, 0, 128),
-        QColor(128, 128, 0), QColor(128, 128, 128),
+        QColor(78, 121, 167),  QColor(242, 142, 43), QColor(225, 87, 89),
+        QColor(118, 183, 178), QColor(89, 161, 79),  QColor(237, 201, 72),
+        QColor(176, 122, 161), QColor(255, 157, 167), QColor(156, 117, 95),
+        QColor(186, 176, 172),
     };
+    return palette[index % std::size(palette)];
+}
+
+QColor seriesColor(const ChartSeries& series, std::size_t index) {
     if (series.color)
         return toQColor(*series.color);
-    return palette[index % std::size(palette)];
+    return paletteColor(index);
 }
 
 RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
@@ -417,8 +470,8 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         delete old;
     plot.setBackground(Qt::white);
     setTitle(plot, chart);
-    setUpAxis(plot.xAxis, bottomAxisWithTexts(chart));
-    setUpAxis(plot.yAxis, chart.left);
+    setUpAxis(plot.xAxis, axisWithTexts(chart, false));
+    setUpAxis(plot.yAxis, axisWithTexts(chart, true));
     // Room for the tick labels where the chart asks for it.
     QMargins minimum(0, 0, 0, 0);
     if (chart.left.labelSize > 0)
@@ -445,8 +498,21 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         case SeriesKind::Area: p = addLineLike(plot, s, color, marks); break;
         case SeriesKind::Bar:
         case SeriesKind::HorizontalBar:
-        case SeriesKind::Histogram: p = addBars(plot, s, color, lastStacked, marks); break;
+        case SeriesKind::Histogram:
+            p = drawsStyledBars(s) ? addChartTypeSeries(plot, chart, i, color)
+                                   : addBars(plot, s, color, lastStacked, marks);
+            break;
         case SeriesKind::BoxPlot: p = addBox(plot, s, color); break;
+        case SeriesKind::HorizontalLine: p = addLineLike(plot, s, color, marks); break;
+        case SeriesKind::Pie:
+        case SeriesKind::Shape:
+        case SeriesKind::Arrow: p = addChartTypeSeries(plot, chart, i, color); break;
+        }
+        if (s.marks && (drawsStyledBars(s) || s.kind == SeriesKind::Arrow)) {
+            if (std::optional<MarkPoints> m = chartTypeMarkPoints(s))
+                marks.push_back(new ValueMarks(&plot, m->alongLeft ? plot.yAxis : plot.xAxis,
+                                               m->alongLeft ? plot.xAxis : plot.yAxis, m->keys,
+                                               m->values, s.marksFontSize, m->numbers));
         }
         p->setName(QString::fromStdString(s.title));
         rendered.plottables.push_back(p);
@@ -459,7 +525,22 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         item->setSelectedPen(QPen(Qt::blue, 2));
         rendered.lines.push_back(item);
     }
-    plot.legend->setVisible(chart.legend && !chart.series.empty());
+    chooseTickSteps(plot.xAxis, wholeNumbersAlong(chart, false));
+    chooseTickSteps(plot.yAxis, wholeNumbersAlong(chart, true));
+    // Pies have no use for axes.
+    const bool axes = !onlyPies(chart);
+    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+        axis->setVisible(axes);
+        axis->grid()->setVisible(axes);
+    }
+    // A legend of one series without a name says nothing.
+    std::size_t shown = 0;
+    bool named = false;
+    for (const ChartSeries& s : chart.series) {
+        shown += s.visible ? 1 : 0;
+        named = named || (s.visible && !s.title.empty());
+    }
+    plot.legend->setVisible(chart.legend && shown > 0 && (shown > 1 || named));
     applyAxisRanges(plot, chart);
     return rendered;
 }
@@ -468,6 +549,7 @@ void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart) {
     applyAxisRange(plot.xAxis, chart.bottom);
     makeRoomForBoxes(plot.xAxis, chart);
     applyAxisRange(plot.yAxis, chart.left);
+    makeRoomForMarks(plot, chart);
 }
 
 void ensureChartApplication() {

@@ -31,6 +31,9 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart);
 // ones from the data shown.
 void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart);
 
+// The default palette's colour for a series or point position.
+QColor paletteColor(std::size_t index);
+
 // The colour a series is drawn in: its own, or the palette's by position.
 QColor seriesColor(const ChartSeries& series, std::size_t index);
 

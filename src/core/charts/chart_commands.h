@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/analysis/run_outcome.h"
+#include "core/charts/chart_types.h"
+#include "core/command/command_line.h"
+
+#include <string>
+
+namespace tallyra {
+
+class AnalysisContext;
+class CommandRegistry;
+class Workbook;
+
+// The chart input dialogs as one command, e.g.
+//   chart kind=bar style=cylinder stack=yes mode=xy graphs="C1,C2;C3,C4"
+// Texts as typed; the run decodes them.
+struct ChartCommandOptions {
+    // line, hline, area, point, bar, hbar, pie, shapes, stairs, arrows
+    std::string kind = "line";
+    // x, y, xy or label (value: y); empty: the type's initial choice (xy; pie: y)
+    std::string mode;
+    // The graph table: rows separated by ';', a row's columns by ','; an
+    // empty row is skipped as in the table.
+    std::string graphs;
+    std::string firstDataRow = "2";
+    // bar: bar, pyramid, cylinder; shapes: rectangle, circle, vertline,
+    // horizline, triangle, inverttriangle, line, diamond, cube, cross
+    std::string style;
+    bool stack = false; // bar only
+    // "Chart Option": used when `options` is set or any of them is given.
+    bool options = false;
+    bool logX = false;
+    std::string baseX = "10";
+    bool logY = false;
+    std::string baseY = "10";
+    bool overlay = false;
+    std::string target; // the window to overlay on; empty or kNewChartEntry: a new one
+    bool marks = false;
+    bool animation = false;
+};
+
+// Registers "chart".
+void registerChartCommands(CommandRegistry& registry);
+
+// The command line of a run with these options.
+CommandLine toCommandLine(const ChartCommandOptions& options);
+
+// The options a chart input dialog holds: the type's settings and the
+// table, mode and chart options as the dialog gives them. Cells that name
+// a column are written as C<number>; other cells stay as typed.
+ChartCommandOptions chartCommandOptions(const ChartTypeSettings& settings,
+                                        const ChartInput& input);
+
+// Decodes the options: throws Error naming an unknown kind, mode or style,
+// or a style or stack for a type without them.
+ChartTypeSettings chartTypeSettings(const ChartCommandOptions& options);
+ChartInput chartInputOf(const Workbook& book, const ChartCommandOptions& options);
+
+// The run: the type's Ok on the graph table. Reported when every graph row
+// was drawn, Stopped after a message (charts already drawn stay).
+RunOutcome runChartCommand(Workbook& book, const ChartCommandOptions& options,
+                           AnalysisContext& context);
+
+} // namespace tallyra
