@@ -21,6 +21,7 @@ namespace chart_colors {
 inline constexpr ChartColor kRed{255, 0, 0};
 inline constexpr ChartColor kYellow{255, 255, 0};
 inline constexpr ChartColor kBlack{0, 0, 0};
+inline constexpr ChartColor kBlue{0, 0, 255};
 } // namespace chart_colors
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, None };
@@ -73,6 +74,7 @@ enum class SeriesKind {
     HorizontalBar, // horizontal bars at y of length x
     Histogram,     // adjoining bars of width barWidth at the class centres
     BoxPlot,       // one box and whiskers at x, from `box`
+    ControlChart,  // a line with markers and the lines of `control` across the plot
 };
 
 // The five numbers and the outliers of a box plot.
@@ -85,6 +87,21 @@ struct BoxStatistics {
     double upperWhisker = 0;
     std::vector<double> outliers;
     friend bool operator==(const BoxStatistics&, const BoxStatistics&) = default;
+};
+
+// The centre line and the two control limits a control-chart series draws
+// across the plot area, each labelled ("UCL = 12.34") when `showText` is on.
+// A limit that is not finite is neither drawn nor part of the axis range;
+// otherwise the value axis spans both limits.
+struct ControlLimits {
+    double center = 0;
+    double upper = 0;
+    double lower = 0;
+    ChartPen centerPen{std::nullopt, 1.0, PenStyle::Solid};
+    ChartPen limitPen{std::nullopt, 1.0, PenStyle::Dot}; // both limits
+    bool showText = true;
+    std::string textFormat = "0.00"; // number picture of the labels
+    friend bool operator==(const ControlLimits&, const ControlLimits&) = default;
 };
 
 struct ChartSeries {
@@ -104,6 +121,11 @@ struct ChartSeries {
     double barWidth = 0;  // bars and histograms, in axis units; 0 = from the spacing
     bool visible = true;
     std::optional<BoxStatistics> box; // BoxPlot only
+    // Points drawn in highlightColor instead of the series colour (by index,
+    // ascending): the points beyond a control limit.
+    std::vector<std::size_t> highlighted;
+    ChartColor highlightColor = chart_colors::kRed;
+    std::optional<ControlLimits> control; // ControlChart only
 
     std::size_t size() const { return x.size(); }
     void addPoint(double px, double py) {
