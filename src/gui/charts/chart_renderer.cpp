@@ -1,6 +1,7 @@
 #include "gui/charts/chart_renderer.h"
 
 #include "core/report/number_format.h"
+#include "gui/charts/control_chart_renderer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -447,7 +448,9 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         case SeriesKind::HorizontalBar:
         case SeriesKind::Histogram: p = addBars(plot, s, color, lastStacked, marks); break;
         case SeriesKind::BoxPlot: p = addBox(plot, s, color); break;
+        case SeriesKind::ControlChart: p = addControlChart(plot, s, color); break;
         }
+        addHighlightedPoints(plot, s);
         p->setName(QString::fromStdString(s.title));
         rendered.plottables.push_back(p);
     }
