@@ -144,7 +144,11 @@ std::vector<double> stdRows(const SubgroupMatrix& data) {
 }
 
 double c4(double n) {
-    return std::sqrt(2.0 / (n - 1)) * std::exp(std::lgamma(n / 2) - std::lgamma((n - 1) / 2));
+    // The log-gammas are near 1000 for n = 500; long double keeps their
+    // difference, and so c4, to about a unit in the last place of a double.
+    const long double m = n;
+    return static_cast<double>(std::sqrt(2.0L / (m - 1)) *
+                               std::exp(std::lgamma(m / 2) - std::lgamma((m - 1) / 2)));
 }
 
 } // namespace tallyra

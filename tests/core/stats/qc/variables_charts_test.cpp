@@ -291,7 +291,7 @@ TEST(XbarChart, IndividualsChartUsesThreeMovingRangeSigmas) {
     RecordingContext ctx;
     ASSERT_EQ(runXbarChart(book, xbar("C2:ID"), ctx), RunOutcome::Reported);
     EXPECT_EQ(onlySeries(ctx).y, (std::vector<double>{1, 2, 4}));
-    EXPECT_NEAR(onlySeries(ctx).control->upper, 7.0 / 3 + 3 * (2.5 / 1.128), 1e-12);
+    EXPECT_NEAR(onlySeries(ctx).control->upper, 7.0 / 3 + 3 * (1.5 / 1.128), 1e-12);
 }
 
 TEST(VariablesCharts, RefusalsOpenNoChart) {
@@ -409,7 +409,7 @@ TEST(SpreadCharts, TableConstantsFloorsAndBounds) {
         ASSERT_EQ(runRChart(book, rWith(c.size, c.lowerBound), ctx), RunOutcome::Reported);
         const ControlLimits& r = *onlySeries(ctx).control;
         const double n = std::stod(c.size);
-        const double h = 1.5 * r.center * std::sqrt(n * std::log(2.0) / ((n - 1) * std::log(n)));
+        const double h = twoSidedQuantile(0.9973) / 2 * r.center * std::sqrt(n * std::log(2.0) / ((n - 1) * std::log(n)));
         EXPECT_NEAR(r.upper, c.d4 ? c.d4 * r.center : r.center + h, 1e-12) << c.size;
         const double lower = c.lowerBound ? 0 : c.d3 ? c.d3 * r.center : std::max(0.0, r.center - h);
         EXPECT_NEAR(r.lower, lower, 1e-12) << c.size;
