@@ -1,6 +1,7 @@
 #include "cli/batch_runner.h"
 
 #include "cli/console_context.h"
+#include "core/charts/chart_json.h"
 #include "core/command/command.h"
 #include "core/command/script.h"
 #include "core/error.h"
@@ -46,7 +47,8 @@ const char* const kUsage =
     "                 its extension names (.xls, .txt or .htm)\n"
     "  --charts DIR   write each chart the runs draw into the folder DIR, named\n"
     "                 by its number and caption (01-Histogram_of_Weight.png)\n"
-    "  --chart-format FMT  png (the default), jpg, pdf or svg\n"
+    "  --chart-format FMT  png (the default), jpg, pdf, svg, or json for the\n"
+    "                 chart's description (axes, series data, control limits)\n"
     "  --help         show this text\n"
     "\n"
     "Messages go to standard error; the exit code is 0 when everything ran\n"
@@ -191,15 +193,44 @@ ChartFormat checkChartFormat(const std::string&) {
 }
 #endif
 
+// True when the charts are to be written as their JSON description.
+bool isJsonFormat(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "json";
+}
+
+// Writes each chart's description as JSON, through a temporary file.
+void writeJsonCharts(const std::vector<ChartSpec>& charts, const std::string& folder) {
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        const std::filesystem::path path =
+            std::filesystem::path(folder) / (chartFileName(i + 1, charts[i].caption) + ".json");
+        std::filesystem::path temporary = path;
+        temporary += ".tmp";
+        {
+            std::ofstream file(temporary, std::ios::binary);
+            file << chartToJson(charts[i]);
+            if (!file)
+                throw Error("The chart file '" + path.string() + "' could not be written.");
+        }
+        std::error_code ec;
+        std::filesystem::rename(temporary, path, ec);
+        if (ec)
+            throw Error("The chart file '" + path.string() + "' could not be written.");
+    }
+}
+
 // Every chart the runs drew, into the folder (created when missing).
 void writeChartsOut(const AnalysisContext& context, const std::string& folder,
-                    [[maybe_unused]] ChartFormat format) {
+                    [[maybe_unused]] ChartFormat format, bool json) {
     if (folder.empty() || context.charts().empty())
         return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
         throw Error("The folder '" + folder + "' could not be created.");
+    if (json)
+        return writeJsonCharts(context.charts(), folder);
 #ifdef TALLYRA_CHART_EXPORT
     const auto& charts = context.charts();
     for (std::size_t i = 0; i < charts.size(); ++i) {
@@ -227,7 +258,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ReportFileFormat reportFormat =
             options.reportTo.empty() ? ReportFileFormat::Text : reportFormatFor(options.reportTo);
         ChartFormat chartFormat{};
-        if (!options.chartsTo.empty())
+        const bool jsonCharts = isJsonFormat(options.chartFormat);
+        if (!options.chartsTo.empty() && !jsonCharts)
             chartFormat = checkChartFormat(options.chartFormat);
         Workbook book = readWorksheetFile(options.file);
         ConsoleContext context(err);
@@ -248,11 +280,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
         } catch (const Error&) {
             writeReportOut(context, options.reportTo, reportFormat, out);
-            writeChartsOut(context, options.chartsTo, chartFormat);
+            writeChartsOut(context, options.chartsTo, chartFormat, jsonCharts);
             throw;
         }
         writeReportOut(context, options.reportTo, reportFormat, out);
-        writeChartsOut(context, options.chartsTo, chartFormat);
+        writeChartsOut(context, options.chartsTo, chartFormat, jsonCharts);
         if (!options.saveTo.empty())
             writeWorksheetFile(active(), options.saveTo, formatForPath(options.saveTo));
         else if (options.runs.empty())

@@ -21,6 +21,7 @@ namespace chart_colors {
 inline constexpr ChartColor kRed{255, 0, 0};
 inline constexpr ChartColor kYellow{255, 255, 0};
 inline constexpr ChartColor kBlack{0, 0, 0};
+inline constexpr ChartColor kBlue{0, 0, 255};
 } // namespace chart_colors
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, None };
@@ -77,6 +78,7 @@ enum class SeriesKind {
     Pie,            // one slice per y value (x unused); the axes are not shown
     Shape,          // one figure spanning (x[0], y[0]) .. (x[1], y[1]) in axis units
     Arrow,          // an arrow from each point to the next
+    ControlChart,  // a line with markers and the lines of `control` across the plot
 };
 
 // The five numbers and the outliers of a box plot.
@@ -102,6 +104,19 @@ enum class ShapeStyle {
 // What a value mark shows: the point's value, or its x.
 enum class MarkText { Value, XValue };
 
+// The centre line and the two control limits a control-chart series draws
+// across the plot area, each labelled ("UCL = 12.34") when `showText` is on.
+// A limit that is not finite is neither drawn nor part of the axis range;
+// otherwise the value axis spans both limits.
+struct ControlLimits {
+    double center = 0;
+    double upper = 0;
+    double lower = 0;
+    ChartPen centerPen{std::nullopt, 1.0, PenStyle::Solid};
+    ChartPen limitPen{std::nullopt, 1.0, PenStyle::Dot}; // both limits
+    bool showText = true;
+    std::string textFormat = "0.00"; // number picture of the labels
+    friend bool operator==(const ControlLimits&, const ControlLimits&) = default;
 struct ChartSeries {
     SeriesKind kind = SeriesKind::Line;
     std::string title;
@@ -124,6 +139,11 @@ struct ChartSeries {
     bool colorEachPoint = false; // bars and pies: a colour per point unless `color` is set
     ShapeStyle shapeStyle = ShapeStyle::Rectangle; // Shape only
     MarkText markText = MarkText::Value;
+    // Points drawn in highlightColor instead of the series colour (by index,
+    // ascending): the points beyond a control limit.
+    std::vector<std::size_t> highlighted;
+    ChartColor highlightColor = chart_colors::kRed;
+    std::optional<ControlLimits> control; // ControlChart only
 
     std::size_t size() const { return x.size(); }
     void addPoint(double px, double py) {

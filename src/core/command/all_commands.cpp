@@ -10,6 +10,7 @@
 #include "core/stats/distributions/random_data.h"
 #include "core/stats/doe/doe_commands.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
+#include "core/stats/qc/qc_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
 
@@ -28,6 +29,7 @@ const CommandRegistry& commandRegistry() {
         registerSmoothingCommands(r);
         registerDoeCommands(r);
         registerChartCommands(r);
+        registerControlChartCommands(r);
         return r;
     }();
     return registry;

@@ -11,6 +11,7 @@
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/doe/factorial_dialogs.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
+#include "gui/stats/qc/control_chart_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
 
@@ -32,6 +33,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerChartDialogs(registry);
     registerSmoothingDialogs(registry);
     registerDoeDialogs(registry);
+    registerControlChartDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {

@@ -3,6 +3,7 @@
 #include "core/report/number_format.h"
 #include "gui/charts/chart_axis_ticker.h"
 #include "gui/charts/chart_type_plottables.h"
+#include "gui/charts/control_chart_renderer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -507,6 +508,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         case SeriesKind::Pie:
         case SeriesKind::Shape:
         case SeriesKind::Arrow: p = addChartTypeSeries(plot, chart, i, color); break;
+        case SeriesKind::ControlChart: p = addControlChart(plot, s, color); break;
         }
         if (s.marks && (drawsStyledBars(s) || s.kind == SeriesKind::Arrow)) {
             if (std::optional<MarkPoints> m = chartTypeMarkPoints(s))
@@ -514,6 +516,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
                                                m->alongLeft ? plot.xAxis : plot.yAxis, m->keys,
                                                m->values, s.marksFontSize, m->numbers));
         }
+        addHighlightedPoints(plot, s);
         p->setName(QString::fromStdString(s.title));
         rendered.plottables.push_back(p);
     }

@@ -59,7 +59,8 @@ private slots:
         QVERIFY(!form->action("edit.lastDialog")->isEnabled());
         // Analyses that exist are enabled, the others present and disabled.
         QVERIFY(form->action("TBasicStat")->isEnabled());
-        QVERIFY(!form->action("TXbar")->isEnabled());
+        QVERIFY(form->action("TXbar")->isEnabled());
+        QVERIFY(!form->action("TDot3D")->isEnabled());
         QVERIFY(form->menu("&Stat"));
         QVERIFY(form->menu("Sam&ple"));
     }
