@@ -1,4 +1,5 @@
 #include "gui/charts/chart_renderer.h"
+#include "gui/charts/chart_extras_renderer.h"
 
 #include "core/report/number_format.h"
 
@@ -123,6 +124,8 @@ void setUpAxis(QCPAxis* axis, const ChartAxis& wanted) {
     if (wanted.titleFontSize > 0)
         labelFont.setPointSize(wanted.titleFontSize);
     axis->setLabelFont(labelFont);
+    if (wanted.probability != ProbabilityScale::None)
+        return setUpProbabilityAxis(axis, wanted);
 
     if (wanted.scale == AxisScale::Logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
@@ -207,7 +210,7 @@ double defaultBarWidth(const QVector<double>& keys) {
 QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const QColor& color,
                                   std::vector<ValueMarks*>& marks) {
     QCPAxis* x = plot.xAxis;
-    QCPAxis* y = plot.yAxis;
+    QCPAxis* y = valueAxisFor(plot, s);
     const bool xSorted = std::is_sorted(s.x.begin(), s.x.end());
     const bool ySorted = std::is_sorted(s.y.begin(), s.y.end());
     // Points are never reordered: a graph takes data sorted along one axis
@@ -276,7 +279,7 @@ QCPAbstractPlottable* addBars(QCustomPlot& plot, const ChartSeries& s, const QCo
                               QCPBars*& lastStacked, std::vector<ValueMarks*>& marks) {
     const bool horizontal = s.kind == SeriesKind::HorizontalBar;
     QCPAxis* keyAxis = horizontal ? plot.yAxis : plot.xAxis;
-    QCPAxis* valueAxis = horizontal ? plot.xAxis : plot.yAxis;
+    QCPAxis* valueAxis = horizontal ? plot.xAxis : valueAxisFor(plot, s);
     SeriesData data = drawablePoints(s, plot.xAxis, plot.yAxis, horizontal);
     auto* bars = new QCPBars(keyAxis, valueAxis);
     bars->setData(data.keys, data.values);
@@ -419,6 +422,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     setTitle(plot, chart);
     setUpAxis(plot.xAxis, bottomAxisWithTexts(chart));
     setUpAxis(plot.yAxis, chart.left);
+    setUpRightAxis(plot, chart, setUpAxis);
     // Room for the tick labels where the chart asks for it.
     QMargins minimum(0, 0, 0, 0);
     if (chart.left.labelSize > 0)
@@ -449,6 +453,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         case SeriesKind::BoxPlot: p = addBox(plot, s, color); break;
         }
         p->setName(QString::fromStdString(s.title));
+        if (!s.inLegend) p->removeFromLegend();
         rendered.plottables.push_back(p);
     }
     for (const ChartLine& line : chart.lines) {
@@ -457,6 +462,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         item->end->setCoords(line.x2, line.y2);
         item->setPen(QPen(Qt::black, 1));
         item->setSelectedPen(QPen(Qt::blue, 2));
+        styleChartLine(plot, item, line);
         rendered.lines.push_back(item);
     }
     plot.legend->setVisible(chart.legend && !chart.series.empty());
@@ -468,6 +474,7 @@ void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart) {
     applyAxisRange(plot.xAxis, chart.bottom);
     makeRoomForBoxes(plot.xAxis, chart);
     applyAxisRange(plot.yAxis, chart.left);
+    if (chart.right) applyAxisRange(plot.yAxis2, *chart.right);
 }
 
 void ensureChartApplication() {
