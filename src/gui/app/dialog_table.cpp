@@ -10,6 +10,7 @@
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
+#include "gui/stats/qc/qc_more_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
+    registerQcMoreDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
