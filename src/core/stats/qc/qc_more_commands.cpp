@@ -32,7 +32,7 @@ using Capa = CapabilityOptions;
 CommandBinder<Capa> capabilityBinder() {
     return CommandBinder<Capa>("capability", "Capability Analysis (Normal Distribution)")
         .column("data", &Capa::data, "the data column")
-        .text("subgroup", &Capa::subgroupSize, "the subgroup size, or an ID column (C2)")
+        .column("subgroup", &Capa::subgroupSize, "the subgroup size, or an ID column")
         .text("lsl", &Capa::lowerSpec, "the lower specification limit (may be empty)")
         .text("usl", &Capa::upperSpec, "the upper specification limit (may be empty)")
         .text("mean", &Capa::historicalMean, "a historical mean (optional)")
