@@ -102,6 +102,8 @@ ChartSpec paretoChart(const ParetoCategories& categories, const std::string& col
     chart.left.setRange(lowest, total);
     chart.bottom.title = "Defect";
     chart.bottom.titleFontSize = kAxisTitleFontSize;
+    // Whole bars at both ends, with room for the first value mark.
+    chart.bottom.setRange(-0.5, static_cast<double>(categories.counts.size()) - 0.5);
     ChartAxis right;
     right.title = "Cumulative[%]";
     right.titleFontSize = kAxisTitleFontSize;

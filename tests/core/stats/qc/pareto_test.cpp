@@ -58,6 +58,8 @@ TEST(Pareto, ChartOfRawLabels) {
     EXPECT_EQ(chart.left.minimum, 0);
     EXPECT_EQ(chart.left.maximum, 6);
     EXPECT_EQ(chart.bottom.title, "Defect");
+    EXPECT_EQ(chart.bottom.minimum, -0.5);
+    EXPECT_EQ(chart.bottom.maximum, 2.5);
     ASSERT_TRUE(chart.right);
     EXPECT_EQ(chart.right->title, "Cumulative[%]");
     EXPECT_EQ(chart.right->titleFontSize, 12);
