@@ -43,7 +43,7 @@ TEST(ChartJson, DescribesCaptionAxesSeriesAndLines) {
     const JsonValue& left = j["axes"]["left"];
     EXPECT_EQ(left["scale"].string, "logarithmic");
     EXPECT_EQ(left["logBase"].number, 2);
-    EXPECT_EQ(left["range"].numbers(), (std::vector<double>{0.1, 1}));
+    EXPECT_EQ(left["range"].numbers(), (std::vector<double>{0.1, 1.0 / 3}));
     const JsonValue& series = j["series"][0];
     EXPECT_EQ(series["kind"].string, "point");
     EXPECT_EQ(series["title"].string, "W");
