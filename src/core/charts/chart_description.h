@@ -38,6 +38,11 @@ enum class MarkerStyle { None, Circle, Square, Triangle, Diamond, Cross, Plus, D
 
 enum class AxisScale { Linear, Logarithmic };
 
+// An axis that carries quantiles of a distribution may be labelled with the
+// cumulative probabilities they stand for (probability paper): Normal labels
+// a quantile a with Phi(a), Weibull with 1 - exp(-e^a).
+enum class ProbabilityScale { None, Normal, Weibull };
+
 // A text shown at an axis position instead of the numbers.
 struct AxisLabel {
     double position = 0;
@@ -56,6 +61,7 @@ struct ChartAxis {
     double maximum = 0;
     double increment = 0; // the smallest step between labels; 0 = automatic
     std::vector<AxisLabel> labels; // when not empty, these replace the numbers
+    ProbabilityScale probability = ProbabilityScale::None; // ticks at round probabilities
 
     void setRange(double min, double max) {
         automatic = false;
@@ -144,6 +150,8 @@ struct ChartSeries {
     std::vector<std::size_t> highlighted;
     ChartColor highlightColor = chart_colors::kRed;
     std::optional<ControlLimits> control; // ControlChart only
+    bool rightAxis = false; // drawn against ChartSpec::right instead of the left axis
+    bool inLegend = true;
 
     std::size_t size() const { return x.size(); }
     void addPoint(double px, double py) {
@@ -155,6 +163,8 @@ struct ChartSeries {
 // A straight line drawn on the chart in axis coordinates.
 struct ChartLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::optional<ChartPen> pen = std::nullopt; // absent: a thin black line
+    std::string mark = {};                      // a text shown at the line's upper end
     friend bool operator==(const ChartLine&, const ChartLine&) = default;
 };
 
@@ -172,6 +182,9 @@ struct ChartSpec {
     std::optional<std::size_t> animatedSeries;
 
     static constexpr int kAnimationSteps = 30;
+
+    // The second value axis on the right, shown when present.
+    std::optional<ChartAxis> right;
 };
 
 // The axis titles of the chart input dialogs and the analyses' charts.

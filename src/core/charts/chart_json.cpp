@@ -120,7 +120,7 @@ Extent axisExtent(const ChartSpec& chart, bool bottom) {
     Extent e;
     e.logarithmic = axis.scale == AxisScale::Logarithmic;
     for (const ChartSeries& s : chart.series) {
-        if (!s.visible)
+        if (!s.visible || (!bottom && s.rightAxis))
             continue;
         if (s.box) {
             if (bottom) {
@@ -211,6 +211,10 @@ void writeAxis(JsonWriter& w, const ChartSpec& chart, bool bottom) {
         w.key("logBase");
         w.number(axis.logBase);
     }
+    if (axis.probability != ProbabilityScale::None) {
+        w.key("probability");
+        w.string(axis.probability == ProbabilityScale::Normal ? "normal" : "weibull");
+    }
     w.key("automatic");
     w.boolean(axis.automatic);
     w.key("range");
@@ -243,6 +247,55 @@ void writeAxis(JsonWriter& w, const ChartSpec& chart, bool bottom) {
     w.close('}');
 }
 
+// The right value axis and where series and drawn lines sit.
+void writeSeriesPlacement(JsonWriter& w, const ChartSeries& s) {
+    if (s.rightAxis) {
+        w.key("axis");
+        w.string("right");
+    }
+    if (!s.inLegend) {
+        w.key("inLegend");
+        w.boolean(false);
+    }
+}
+
+void writeRightAxis(JsonWriter& w, const ChartSpec& chart) {
+    const ChartAxis& axis = *chart.right;
+    w.key("right");
+    w.open('{');
+    w.key("title");
+    w.string(axis.title);
+    w.key("automatic");
+    w.boolean(axis.automatic);
+    w.key("range");
+    Extent e;
+    for (const ChartSeries& s : chart.series)
+        if (s.visible && s.rightAxis)
+            for (double v : s.y)
+                e.add(v);
+    if (!axis.automatic)
+        w.numbers({axis.minimum, axis.maximum});
+    else
+        w.numbers(e.empty() ? std::vector<double>{} : std::vector<double>{e.low, e.high});
+    w.close('}');
+}
+
+void writeLineStyles(JsonWriter& w, const ChartSpec& chart) {
+    w.key("lineStyles");
+    w.open('[');
+    for (const ChartLine& line : chart.lines) {
+        w.open('{');
+        if (line.pen)
+            writePen(w, "pen", *line.pen);
+        if (!line.mark.empty()) {
+            w.key("mark");
+            w.string(line.mark);
+        }
+        w.close('}');
+    }
+    w.close(']');
+}
+
 void writeSeries(JsonWriter& w, const ChartSeries& s) {
     w.open('{');
     w.key("kind");
@@ -258,6 +311,7 @@ void writeSeries(JsonWriter& w, const ChartSeries& s) {
     w.string(markerName(s.marker));
     w.key("visible");
     w.boolean(s.visible);
+    writeSeriesPlacement(w, s);
     w.key("x");
     w.numbers(s.x);
     w.key("y");
@@ -329,6 +383,8 @@ std::string chartToJson(const ChartSpec& chart) {
     w.open('{');
     writeAxis(w, chart, true);
     writeAxis(w, chart, false);
+    if (chart.right)
+        writeRightAxis(w, chart);
     w.close('}');
     w.key("series");
     w.open('[');
@@ -340,6 +396,7 @@ std::string chartToJson(const ChartSpec& chart) {
     for (const ChartLine& line : chart.lines)
         w.numbers({line.x1, line.y1, line.x2, line.y2});
     w.close(']');
+    writeLineStyles(w, chart);
     w.close('}');
     w.text += '\n';
     return std::move(w.text);

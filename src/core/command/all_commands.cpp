@@ -11,6 +11,7 @@
 #include "core/stats/doe/doe_commands.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/qc/qc_commands.h"
+#include "core/stats/qc/qc_more_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
 
@@ -26,6 +27,7 @@ const CommandRegistry& commandRegistry() {
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
+        registerQcMoreCommands(r);
         registerSmoothingCommands(r);
         registerDoeCommands(r);
         registerChartCommands(r);

@@ -1,4 +1,5 @@
 #include "gui/charts/chart_renderer.h"
+#include "gui/charts/chart_extras_renderer.h"
 
 #include "core/report/number_format.h"
 #include "gui/charts/chart_axis_ticker.h"
@@ -129,6 +130,8 @@ void setUpAxis(QCPAxis* axis, const ChartAxis& wanted) {
     if (wanted.titleFontSize > 0)
         labelFont.setPointSize(wanted.titleFontSize);
     axis->setLabelFont(labelFont);
+    if (wanted.probability != ProbabilityScale::None)
+        return setUpProbabilityAxis(axis, wanted);
 
     if (wanted.scale == AxisScale::Logarithmic) {
         axis->setScaleType(QCPAxis::stLogarithmic);
@@ -221,7 +224,7 @@ double defaultBarWidth(const QVector<double>& keys) {
 QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const QColor& color,
                                   std::vector<ValueMarks*>& marks) {
     QCPAxis* x = plot.xAxis;
-    QCPAxis* y = plot.yAxis;
+    QCPAxis* y = valueAxisFor(plot, s);
     const bool xSorted = std::is_sorted(s.x.begin(), s.x.end());
     const bool ySorted = std::is_sorted(s.y.begin(), s.y.end());
     // Points are never reordered: a graph takes data sorted along one axis
@@ -293,7 +296,7 @@ QCPAbstractPlottable* addBars(QCustomPlot& plot, const ChartSeries& s, const QCo
                               QCPBars*& lastStacked, std::vector<ValueMarks*>& marks) {
     const bool horizontal = s.kind == SeriesKind::HorizontalBar;
     QCPAxis* keyAxis = horizontal ? plot.yAxis : plot.xAxis;
-    QCPAxis* valueAxis = horizontal ? plot.xAxis : plot.yAxis;
+    QCPAxis* valueAxis = horizontal ? plot.xAxis : valueAxisFor(plot, s);
     SeriesData data = drawablePoints(s, plot.xAxis, plot.yAxis, horizontal);
     auto* bars = new QCPBars(keyAxis, valueAxis);
     bars->setData(data.keys, data.values);
@@ -473,6 +476,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     setTitle(plot, chart);
     setUpAxis(plot.xAxis, axisWithTexts(chart, false));
     setUpAxis(plot.yAxis, axisWithTexts(chart, true));
+    setUpRightAxis(plot, chart, setUpAxis);
     // Room for the tick labels where the chart asks for it.
     QMargins minimum(0, 0, 0, 0);
     if (chart.left.labelSize > 0)
@@ -518,6 +522,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         }
         addHighlightedPoints(plot, s);
         p->setName(QString::fromStdString(s.title));
+        if (!s.inLegend) p->removeFromLegend();
         rendered.plottables.push_back(p);
     }
     for (const ChartLine& line : chart.lines) {
@@ -526,6 +531,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         item->end->setCoords(line.x2, line.y2);
         item->setPen(QPen(Qt::black, 1));
         item->setSelectedPen(QPen(Qt::blue, 2));
+        styleChartLine(plot, item, line);
         rendered.lines.push_back(item);
     }
     chooseTickSteps(plot.xAxis, wholeNumbersAlong(chart, false));
@@ -553,6 +559,7 @@ void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart) {
     makeRoomForBoxes(plot.xAxis, chart);
     applyAxisRange(plot.yAxis, chart.left);
     makeRoomForMarks(plot, chart);
+    if (chart.right) applyAxisRange(plot.yAxis2, *chart.right);
 }
 
 void ensureChartApplication() {
