@@ -8,6 +8,7 @@
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
+#include "core/stats/regression/regression_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 
 namespace tallyra {
@@ -22,6 +23,7 @@ const CommandRegistry& commandRegistry() {
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
+        registerRegressionCommands(r);
         return r;
     }();
     return registry;

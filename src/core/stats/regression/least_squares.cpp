@@ -45,8 +45,10 @@ struct Factors {
     Eigen::ColPivHouseholderQR<Mat<S>> qr;
     Mat<S> R; // k × k upper triangle
 
-    explicit Factors(const MatrixXd& X) : qr(X.cast<S>()) {
-        const Index k = X.cols();
+    explicit Factors(const MatrixXd& X) : Factors(Eigen::ColPivHouseholderQR<Mat<S>>(X.cast<S>())) {}
+    explicit Factors(Eigen::ColPivHouseholderQR<Mat<S>> factorisation)
+        : qr(std::move(factorisation)) {
+        const Index k = qr.cols();
         R = qr.matrixQR().topLeftCorner(k, k).template triangularView<Eigen::Upper>();
     }
 
@@ -155,24 +157,23 @@ void solveAt(const Factors<S>& factors, const MatrixXd& Xs, const VectorXd& ys,
     out.V = scale.asDiagonal() * factors.inverseGram() * scale.asDiagonal();
 }
 
-} // namespace
-
-int findDependentColumn(const MatrixXd& X) {
-    const Index n = X.rows(), k = X.cols();
-    const VectorXd scale = columnScales(X);
-    for (Index j = 0; j < k; ++j)
-        if (X.col(j).squaredNorm() == 0) {
-            // Earlier columns might still depend on each other: check them first.
-            if (j == 0) return 0;
-            int earlier = findDependentColumn(X.leftCols(j));
-            return earlier >= 0 ? earlier : static_cast<int>(j);
-        }
-    Eigen::HouseholderQR<MatrixXd> qr(X * scale.asDiagonal());
+// The first column, in the design's order, that lies in the span of the
+// columns before it. With X P = Q R, the unpivoted triangular factor of X is
+// that of the small matrix R Pᵀ, whose diagonal gives each column's distance
+// from the span of the earlier ones (columns are scaled to norms near 1).
+int dependentColumn(const Eigen::ColPivHouseholderQR<MatrixXd>& qr) {
+    const Index n = qr.rows(), k = qr.cols();
     const Index m = std::min(n, k);
+    MatrixXd RP = qr.matrixQR().topRows(m).triangularView<Eigen::Upper>();
+    RP = RP * qr.colsPermutation().transpose();
+    Eigen::HouseholderQR<MatrixXd> inOrder(RP);
     for (Index j = 0; j < m; ++j)
-        if (!(std::abs(qr.matrixQR()(j, j)) > kDependenceTolerance)) return static_cast<int>(j);
+        if (!(std::abs(inOrder.matrixQR()(j, j)) > kDependenceTolerance))
+            return static_cast<int>(j);
     return k > n ? static_cast<int>(n) : -1;
 }
+
+} // namespace
 
 LeastSquaresSolution solveLeastSquares(const MatrixXd& X, const VectorXd& y,
                                        const VectorXd& rowScale) {
@@ -184,11 +185,12 @@ LeastSquaresSolution solveLeastSquares(const MatrixXd& X, const VectorXd& y,
         ys = rowScale.cwiseProduct(y);
     }
     LeastSquaresSolution out;
-    Factors<double> factors(Xs);
+    Eigen::ColPivHouseholderQR<MatrixXd> qr(Xs);
+    out.dependentColumn = dependentColumn(qr);
+    if (out.dependentColumn >= 0) return out;
+    Factors<double> factors(std::move(qr));
     const Index k = X.cols();
-    const double first = std::abs(factors.R(0, 0));
-    const double last = std::abs(factors.R(k - 1, k - 1));
-    out.conditionEstimate = first / last;
+    out.conditionEstimate = std::abs(factors.R(0, 0)) / std::abs(factors.R(k - 1, k - 1));
     if (out.conditionEstimate <= kDoubleConditionLimit) {
         out.precision = LeastSquaresPrecision::Double;
         solveAt<double, long double>(factors, Xs, ys, X, y, scale, out);

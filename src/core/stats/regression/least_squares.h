@@ -19,17 +19,16 @@ struct LeastSquaresSolution {
     Eigen::VectorXd residuals; // y − X b, each rounded once from extended precision
     double conditionEstimate = 0; // of X with its columns equilibrated
     LeastSquaresPrecision precision = LeastSquaresPrecision::Double;
+    // When X is not of full column rank: the first column (0-based) that is,
+    // to working accuracy, a linear combination of the columns before it (an
+    // all-zero column included; with fewer rows than columns the first
+    // surplus column), and nothing else is computed. -1 otherwise.
+    int dependentColumn = -1;
 };
 
-// The first column (0-based) of X that is, to working accuracy, a linear
-// combination of the columns before it (an all-zero column included), or
-// -1 when X has full column rank. A design with fewer rows than columns is
-// never of full rank; its first surplus column is named.
-int findDependentColumn(const Eigen::MatrixXd& X);
-
 // Solves min ‖y − X b‖ by column-pivoted Householder QR of X (never the
-// normal equations). X must have full column rank (see findDependentColumn).
-// Columns are first scaled by powers of two (exactly) to comparable norms.
+// normal equations). A design not of full column rank is found from the
+// same factorisation (dependentColumn) and not solved. Columns are first scaled by powers of two (exactly) to comparable norms.
 // The factorisation is done in double when the condition estimate of the
 // scaled X is small and in long double otherwise; the coefficients are then
 // refined (Björck's refinement of the augmented system, residuals in a

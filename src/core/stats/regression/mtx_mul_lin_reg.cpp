@@ -31,11 +31,12 @@ std::string designColumnName(int j, bool constant, const std::vector<std::string
     return "column " + std::to_string(j + 1);
 }
 
-// Refuses a design that is not of full column rank before solving, naming
-// the first column that the ones before it already determine.
-void checkFullRank(const MatrixXd& X, bool constant, const std::vector<std::string>& names) {
-    const int j = findDependentColumn(X);
-    if (j < 0) return;
+// Refuses a design that is not of full column rank, naming the first column
+// that the ones before it already determine.
+LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& X, bool constant,
+                                const std::vector<std::string>& names) {
+    const int j = fit.dependentColumn;
+    if (j < 0) return fit;
     if (X.rows() < X.cols())
         throw Error("MulLinRegress : " + std::to_string(X.rows()) +
                     " observations cannot determine " + std::to_string(X.cols()) +
@@ -52,8 +53,7 @@ LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool co
                                    const std::vector<std::string>& columnNames) {
     if (y.size() != A.rows()) throw Error("MulLinRegress: y.Length <> A.Rows");
     const MatrixXd X = designMatrix(A, constant);
-    checkFullRank(X, constant, columnNames);
-    return solveLeastSquares(X, y);
+    return checkedFit(solveLeastSquares(X, y), X, constant, columnNames);
 }
 
 LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool constant,
@@ -66,8 +66,7 @@ LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool co
     // normalisation w/Σw would only rescale V, which is undone at once).
     const VectorXd s = weights.cwiseSqrt();
     const MatrixXd X = designMatrix(A, constant);
-    checkFullRank(s.asDiagonal() * X, constant, columnNames);
-    return solveLeastSquares(X, y, s);
+    return checkedFit(solveLeastSquares(X, y, s), X, constant, columnNames);
 }
 
 void RegressTest(const VectorXd& y, const VectorXd& yCalc, const VectorXd& residuals, MatrixXd& V,
