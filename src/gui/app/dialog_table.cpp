@@ -10,6 +10,7 @@
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
+#include "gui/stats/regression/regression_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerDistributionDialogs(registry);
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
+    registerRegressionDialogs(registry);
     registerChartDialogs(registry);
 
     // The preset dialogs of the Sample menu.
