@@ -6,7 +6,7 @@ namespace tallyra {
 
 // How a least-squares problem was solved (for tests and the benchmark).
 enum class LeastSquaresPrecision {
-    Double,     // double QR, coefficients refined with long double residuals
+    Double,     // double QR, corrected semi-normal equations in long double
     LongDouble, // long double QR, refined with quadruple-precision residuals
 };
 
@@ -26,16 +26,19 @@ struct LeastSquaresSolution {
     int dependentColumn = -1;
 };
 
-// Solves min ‖y − X b‖ by column-pivoted Householder QR of X (never the
+// Solves min ‖y − X b‖ for the design X = [1 | A] (`constant`) or X = A by
+// column-pivoted Householder QR of X (never the
 // normal equations). A design not of full column rank is found from the
 // same factorisation (dependentColumn) and not solved. Columns are first scaled by powers of two (exactly) to comparable norms.
-// The factorisation is done in double when the condition estimate of the
-// scaled X is small and in long double otherwise; the coefficients are then
-// refined (Björck's refinement of the augmented system, residuals in a
-// wider type) until the correction no longer changes them. `rowScale`, when
+// When the condition estimate of the scaled X is small the double factor is
+// used in the corrected semi-normal equations with long double residuals;
+// otherwise X is factorised again in long double and the solution refined
+// on the augmented system with quadruple-precision residuals (Björck), until
+// the correction no longer changes the coefficients. `rowScale`, when
 // not empty, multiplies the rows of X and y before solving (the square roots
 // of weights); fitted values and residuals are those of the unscaled rows.
-LeastSquaresSolution solveLeastSquares(const Eigen::MatrixXd& X, const Eigen::VectorXd& y,
+LeastSquaresSolution solveLeastSquares(const Eigen::MatrixXd& A, bool constant,
+                                       const Eigen::VectorXd& y,
                                        const Eigen::VectorXd& rowScale = {});
 
 } // namespace tallyra

@@ -14,14 +14,6 @@ using Eigen::Index;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-MatrixXd designMatrix(const MatrixXd& A, bool constant) {
-    if (!constant) return A;
-    MatrixXd X(A.rows(), A.cols() + 1);
-    X.col(0).setOnes();
-    X.rightCols(A.cols()) = A;
-    return X;
-}
-
 std::string designColumnName(int j, bool constant, const std::vector<std::string>& names) {
     if (constant) {
         if (j == 0) return "the constant term";
@@ -33,13 +25,14 @@ std::string designColumnName(int j, bool constant, const std::vector<std::string
 
 // Refuses a design that is not of full column rank, naming the first column
 // that the ones before it already determine.
-LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& X, bool constant,
+LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& A, bool constant,
                                 const std::vector<std::string>& names) {
     const int j = fit.dependentColumn;
     if (j < 0) return fit;
-    if (X.rows() < X.cols())
-        throw Error("MulLinRegress : " + std::to_string(X.rows()) +
-                    " observations cannot determine " + std::to_string(X.cols()) +
+    const Index k = A.cols() + (constant ? 1 : 0);
+    if (A.rows() < k)
+        throw Error("MulLinRegress : " + std::to_string(A.rows()) +
+                    " observations cannot determine " + std::to_string(k) +
                     " coefficients; " + designColumnName(j, constant, names) +
                     " has no observations left.");
     throw Error("MulLinRegress : " + designColumnName(j, constant, names) +
@@ -52,8 +45,7 @@ LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& X, boo
 LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool constant,
                                    const std::vector<std::string>& columnNames) {
     if (y.size() != A.rows()) throw Error("MulLinRegress: y.Length <> A.Rows");
-    const MatrixXd X = designMatrix(A, constant);
-    return checkedFit(solveLeastSquares(X, y), X, constant, columnNames);
+    return checkedFit(solveLeastSquares(A, constant, y), A, constant, columnNames);
 }
 
 LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool constant,
@@ -65,8 +57,7 @@ LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool co
     // Rows scaled by √w: the unweighted problem of the weighted one (a
     // normalisation w/Σw would only rescale V, which is undone at once).
     const VectorXd s = weights.cwiseSqrt();
-    const MatrixXd X = designMatrix(A, constant);
-    return checkedFit(solveLeastSquares(X, y, s), X, constant, columnNames);
+    return checkedFit(solveLeastSquares(A, constant, y, s), A, constant, columnNames);
 }
 
 void RegressTest(const VectorXd& y, const VectorXd& yCalc, const VectorXd& residuals, MatrixXd& V,

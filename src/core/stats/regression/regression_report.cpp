@@ -1,25 +1,18 @@
 #include "core/stats/regression/regression_report.h"
 
-#include "core/numeric/sums.h"
 #include "core/report/number_format.h"
 #include "core/report/report_writer.h"
-#include "core/stats/descriptive/correlation.h"
 #include "core/stats/distributions/distributions.h"
 #include "core/stats/regression/mtx_mul_lin_reg.h"
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace tallyra {
 
 namespace {
 
 using Eigen::Index;
-
-std::span<const double> values(const Eigen::VectorXd& v) {
-    return {v.data(), static_cast<std::size_t>(v.size())};
-}
 
 // One number cell after a tab.
 void appendCell(std::string& line, double value, const std::string& format) {
@@ -78,31 +71,76 @@ void writeStatistics(ReportWriter& report, const TMtxMulLinReg& reg, const std::
     report.addReportLine("");
 }
 
-void describeLine(ReportWriter& report, std::string label, const Eigen::VectorXd& column,
+// Mean, standard deviation (divisor n − 1; NaN below two values), minimum
+// and maximum in two passes, summed in extended precision.
+void describeLine(ReportWriter& report, std::string label, const double* x, Index n,
                   const std::string& format) {
-    appendCell(label, mean(values(column)), format);
-    appendCell(label, sampleStdDev(values(column)), format);
-    appendCell(label, column.size() ? column.minCoeff() : NAN, format);
-    appendCell(label, column.size() ? column.maxCoeff() : NAN, format);
+    long double sum = 0;
+    double lo = NAN, hi = NAN;
+    if (n > 0) lo = hi = x[0];
+    for (Index i = 0; i < n; ++i) {
+        sum += x[i];
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    const long double m = sum / n;
+    long double ss = 0;
+    for (Index i = 0; i < n; ++i)
+        ss += (x[i] - m) * (x[i] - m);
+    appendCell(label, static_cast<double>(m), format);
+    appendCell(label, n > 1 ? static_cast<double>(std::sqrt(ss / (n - 1))) : NAN, format);
+    appendCell(label, lo, format);
+    appendCell(label, hi, format);
     report.addReportLine(label);
 }
 
 void writeDescriptive(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const Index n = reg.Y.size();
     report.setReportTabs(5, format);
     report.addReportTitle("Descriptive Statistics");
     report.addReportHeader("Variable\tMean\tStd.Dev.\tMin\tMax");
     for (Index j = 0; j < reg.A.cols(); ++j)
-        describeLine(report, "A column " + std::to_string(j), reg.A.col(j), format);
-    describeLine(report, "Y column", reg.Y, format);
+        describeLine(report, "A column " + std::to_string(j), reg.A.col(j).data(), n, format);
+    describeLine(report, "Y column", reg.Y.data(), n, format);
     report.addReportLine("");
+}
+
+// Pearson correlations of the predictors and the response (last), from
+// centred cross products gathered block by block (no copy of the data).
+Eigen::MatrixXd correlations(const Eigen::MatrixXd& A, const Eigen::VectorXd& y) {
+    const Index n = y.size(), q = A.cols() + 1;
+    auto column = [&](Index j) { return j < A.cols() ? A.col(j).data() : y.data(); };
+    Eigen::VectorXd means(q);
+    for (Index j = 0; j < q; ++j) {
+        long double sum = 0;
+        for (Index i = 0; i < n; ++i)
+            sum += column(j)[i];
+        means(j) = static_cast<double>(sum / n);
+    }
+    constexpr Index kBlock = 4096;
+    Eigen::MatrixXd block(std::min(n, kBlock), q);
+    Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic> cross =
+        Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>::Zero(q, q);
+    for (Index start = 0; start < n; start += kBlock) {
+        const Index rows = std::min(kBlock, n - start);
+        for (Index j = 0; j < q; ++j)
+            block.col(j).head(rows) =
+                Eigen::Map<const Eigen::VectorXd>(column(j) + start, rows).array() - means(j);
+        const Eigen::MatrixXd part = block.topRows(rows).transpose() * block.topRows(rows);
+        cross += part.cast<long double>();
+    }
+    Eigen::MatrixXd r(q, q);
+    for (Index i = 0; i < q; ++i)
+        for (Index j = 0; j < q; ++j) {
+            const long double d = std::sqrt(cross(i, i) * cross(j, j));
+            r(i, j) = i == j ? 1.0 : d > 0 ? static_cast<double>(cross(i, j) / d) : NAN;
+        }
+    return r;
 }
 
 void writeCorrelation(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
     const Index p = reg.A.cols();
-    Eigen::MatrixXd data(reg.A.rows(), p + 1);
-    data.leftCols(p) = reg.A;
-    data.col(p) = reg.Y;
-    const Eigen::MatrixXd r = CorrCoef(data);
+    const Eigen::MatrixXd r = correlations(reg.A, reg.Y);
     report.setReportTabs(static_cast<int>(p + 1), format);
     report.addReportTitle("Correlation matrix");
     for (Index i = 0; i <= p; ++i) {
