@@ -12,6 +12,7 @@
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/qc/qc_commands.h"
 #include "core/stats/qc/qc_more_commands.h"
+#include "core/stats/regression/regression_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
 
@@ -28,6 +29,7 @@ const CommandRegistry& commandRegistry() {
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
         registerQcMoreCommands(r);
+        registerRegressionCommands(r);
         registerSmoothingCommands(r);
         registerDoeCommands(r);
         registerChartCommands(r);

@@ -39,6 +39,11 @@ void ReportDocument::addReportTitle(std::string_view text) {
     addReportLine(text);
 }
 
+void ReportDocument::addReportBoldLine(std::string_view text) {
+    insertion_.bold = true;
+    addReportLine(text);
+}
+
 void ReportDocument::addReportHeader(std::string_view text) {
     insertion_.color = kBlue;
     addReportLine(text);

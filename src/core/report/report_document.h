@@ -63,6 +63,8 @@ class ReportDocument : public ReportWriter {
     void addReportTitle(std::string_view text) override;
     void addReportHeader(std::string_view text) override;
     void showReportEnd() override { ++reportEnds_; }
+    void addReportBoldLine(std::string_view text) override;
+    void setReportTabStops(const std::vector<double>& stops) override { tabStops_ = stops; }
 
     // The style appended lines take; never reset by the report operations.
     TextStyle& insertionStyle() { return insertion_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace tallyra {
 
@@ -27,6 +28,10 @@ class ReportWriter {
     virtual void addReportHeader(std::string_view text) = 0;
     // The report is complete: show it and scroll to its last line.
     virtual void showReportEnd() = 0;
+    // Adds bold (not underline) to the insertion style, then appends the line.
+    virtual void addReportBoldLine(std::string_view text) { addReportLine(text); }
+    // Sets the given tab stops (points) for the lines appended from now on.
+    virtual void setReportTabStops(const std::vector<double>& stops) { (void)stops; }
 };
 
 } // namespace tallyra

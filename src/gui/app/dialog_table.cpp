@@ -13,6 +13,7 @@
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/qc/control_chart_dialogs.h"
 #include "gui/stats/qc/qc_more_dialogs.h"
+#include "gui/stats/regression/regression_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
 
@@ -31,6 +32,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerDistributionDialogs(registry);
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
+    registerRegressionDialogs(registry);
     registerChartDialogs(registry);
     registerQcMoreDialogs(registry);
     registerSmoothingDialogs(registry);

@@ -60,6 +60,12 @@ private:
         void addReportTitle(std::string_view text) override { session_().addReportTitle(text); }
         void addReportHeader(std::string_view text) override { session_().addReportHeader(text); }
         void showReportEnd() override;
+        void addReportBoldLine(std::string_view text) override {
+            session_().addReportBoldLine(text);
+        }
+        void setReportTabStops(const std::vector<double>& stops) override {
+            session_().setReportTabStops(stops);
+        }
 
     private:
         DialogRegistry& dialogs_;

@@ -130,6 +130,11 @@ void TSession::setReportTabs(int count, std::string_view sampleFormat) {
     if (!tabStops_.empty()) showTabStops(tabStops_);
 }
 
+void TSession::setReportTabStops(const std::vector<double>& stops) {
+    tabStops_ = stops;
+    if (!tabStops_.empty()) showTabStops(tabStops_);
+}
+
 void TSession::showTabStops(const std::vector<double>& stops) {
     // The control lays out every paragraph with the document's stops.
     QTextDocument* doc = edit_->document();
@@ -192,6 +197,11 @@ void TSession::addReportLine(std::string_view text) {
 void TSession::addReportTitle(std::string_view text) {
     insertion_.setFontWeight(QFont::Bold);
     insertion_.setFontUnderline(true);
+    appendLine(text);
+}
+
+void TSession::addReportBoldLine(std::string_view text) {
+    insertion_.setFontWeight(QFont::Bold);
     appendLine(text);
 }
 

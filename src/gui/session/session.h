@@ -59,6 +59,8 @@ class TSession : public QWidget, public ReportWriter {
     void addReportTitle(std::string_view text) override;
     void addReportHeader(std::string_view text) override;
     void showReportEnd() override;
+    void addReportBoldLine(std::string_view text) override;
+    void setReportTabStops(const std::vector<double>& stops) override;
 
     // The attributes appended lines take, and the tab stops (points) they get.
     QTextCharFormat insertionFormat() const { return insertion_; }

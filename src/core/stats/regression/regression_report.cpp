@@ -1,0 +1,220 @@
+#include "core/stats/regression/regression_report.h"
+
+#include "core/report/number_format.h"
+#include "core/report/report_writer.h"
+#include "core/stats/distributions/distributions.h"
+#include "core/stats/regression/mtx_mul_lin_reg.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallyra {
+
+namespace {
+
+using Eigen::Index;
+
+// One number cell after a tab.
+void appendCell(std::string& line, double value, const std::string& format) {
+    line += '\t';
+    line += formatReportNumber(value, format);
+}
+
+void writeCoefficients(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const TRegResultClass& r = reg.RegressResult();
+    const double df = reg.DegreesOfFreedom();
+    const std::string level = formatReportNumber((1.0 - reg.Alpha()) * 100.0, "0.00 %");
+    report.setReportTabs(7, format);
+    report.addReportTitle("Regression coefficients");
+    report.addReportHeader("Independent\tRegression\tStandard\tT Value\tP Value\tLower\tUpper");
+    report.addReportHeader("variable\tcoefficient\tdeviation\tHo: B=0\t\t" + level + " CI\t" +
+                           level + " CI");
+    for (Index i = 0; i < r.b.size(); ++i) {
+        const double t = r.b(i) / r.SE(i);
+        const double T = StudentCDF(t, df);
+        std::string line = "Variable " + std::to_string(i);
+        appendCell(line, r.b(i), format);
+        appendCell(line, r.SE(i), format);
+        appendCell(line, t, format);
+        appendCell(line, 2.0 * std::min(T, 1.0 - T), format);
+        appendCell(line, r.BCI(i, 0), format);
+        appendCell(line, r.BCI(i, 1), format);
+        report.addReportLine(line);
+    }
+    report.addReportLine("");
+}
+
+void writeResiduals(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const TRegResultClass& r = reg.RegressResult();
+    report.setReportTabs(3, format);
+    report.addReportTitle("Residuals");
+    report.addReportHeader("Actual\tPredicted\tResidual");
+    std::string line;
+    for (Index i = 0; i < reg.Y.size(); ++i) {
+        line = formatReportNumber(reg.Y(i), format);
+        appendCell(line, r.YCalc(i), format);
+        appendCell(line, r.Residuals(i), format);
+        report.addReportLine(line);
+    }
+    report.addReportLine("");
+}
+
+void writeStatistics(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const TRegStatsClass& s = reg.RegressStatistics();
+    report.setReportTabStops({100});
+    report.addReportTitle("Basic regression statistics");
+    report.addReportLine("Residuals variance : \t" + formatReportNumber(s.residualVariance, format));
+    report.addReportLine("R squared : \t" + formatReportNumber(s.rSquared, format));
+    report.addReportLine("Adjusted R squared :\t" + formatReportNumber(s.adjustedRSquared, format));
+    report.addReportLine("F value : \t" + formatReportNumber(s.fValue, format));
+    report.addReportLine("Probability of F : \t" + formatReportNumber(s.fProbability, format));
+    report.addReportLine("");
+}
+
+// Mean, standard deviation (divisor n − 1; NaN below two values), minimum
+// and maximum in two passes, summed in extended precision.
+void describeLine(ReportWriter& report, std::string label, const double* x, Index n,
+                  const std::string& format) {
+    long double sum = 0;
+    double lo = NAN, hi = NAN;
+    if (n > 0) lo = hi = x[0];
+    for (Index i = 0; i < n; ++i) {
+        sum += x[i];
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    const long double m = sum / n;
+    long double ss = 0;
+    for (Index i = 0; i < n; ++i)
+        ss += (x[i] - m) * (x[i] - m);
+    appendCell(label, static_cast<double>(m), format);
+    appendCell(label, n > 1 ? static_cast<double>(std::sqrt(ss / (n - 1))) : NAN, format);
+    appendCell(label, lo, format);
+    appendCell(label, hi, format);
+    report.addReportLine(label);
+}
+
+void writeDescriptive(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const Index n = reg.Y.size();
+    report.setReportTabs(5, format);
+    report.addReportTitle("Descriptive Statistics");
+    report.addReportHeader("Variable\tMean\tStd.Dev.\tMin\tMax");
+    for (Index j = 0; j < reg.A.cols(); ++j)
+        describeLine(report, "A column " + std::to_string(j), reg.A.col(j).data(), n, format);
+    describeLine(report, "Y column", reg.Y.data(), n, format);
+    report.addReportLine("");
+}
+
+// Pearson correlations of the predictors and the response (last), from
+// centred cross products gathered block by block (no copy of the data).
+Eigen::MatrixXd correlations(const Eigen::MatrixXd& A, const Eigen::VectorXd& y) {
+    const Index n = y.size(), q = A.cols() + 1;
+    auto column = [&](Index j) { return j < A.cols() ? A.col(j).data() : y.data(); };
+    Eigen::VectorXd means(q);
+    for (Index j = 0; j < q; ++j) {
+        long double sum = 0;
+        for (Index i = 0; i < n; ++i)
+            sum += column(j)[i];
+        means(j) = static_cast<double>(sum / n);
+    }
+    constexpr Index kBlock = 4096;
+    Eigen::MatrixXd block(std::min(n, kBlock), q);
+    Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic> cross =
+        Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>::Zero(q, q);
+    for (Index start = 0; start < n; start += kBlock) {
+        const Index rows = std::min(kBlock, n - start);
+        for (Index j = 0; j < q; ++j)
+            block.col(j).head(rows) =
+                Eigen::Map<const Eigen::VectorXd>(column(j) + start, rows).array() - means(j);
+        const Eigen::MatrixXd part = block.topRows(rows).transpose() * block.topRows(rows);
+        cross += part.cast<long double>();
+    }
+    Eigen::MatrixXd r(q, q);
+    for (Index i = 0; i < q; ++i)
+        for (Index j = 0; j < q; ++j) {
+            const long double d = std::sqrt(cross(i, i) * cross(j, j));
+            r(i, j) = i == j ? 1.0 : d > 0 ? static_cast<double>(cross(i, j) / d) : NAN;
+        }
+    return r;
+}
+
+void writeCorrelation(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const Index p = reg.A.cols();
+    const Eigen::MatrixXd r = correlations(reg.A, reg.Y);
+    report.setReportTabs(static_cast<int>(p + 1), format);
+    report.addReportTitle("Correlation matrix");
+    for (Index i = 0; i <= p; ++i) {
+        std::string line;
+        for (Index j = 0; j <= p; ++j) {
+            if (j) line += '\t';
+            line += formatReportNumber(r(i, j), format);
+        }
+        report.addReportLine(line);
+    }
+    report.addReportLine("");
+}
+
+void writeSerial(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
+    const std::vector<double> r = serialCorrelation(reg.RegressResult().Residuals);
+    report.setReportTabs(2, format);
+    report.addReportTitle("Serial correlation (up to 10th lag)");
+    report.addReportHeader("Lag\tCorrelation");
+    for (std::size_t j = 1; j < r.size(); ++j) {
+        std::string line = std::to_string(j);
+        appendCell(line, r[j], format);
+        report.addReportLine(line);
+    }
+    if (r.size() > 1) {
+        report.addReportLine("");
+        report.addReportLine("Durbin-Watson value : " + formatReportNumber(2.0 * (1.0 - r[1]), format));
+    }
+}
+
+} // namespace
+
+std::vector<double> serialCorrelation(const Eigen::VectorXd& e) {
+    const Index n = e.size();
+    const Index m = std::min<Index>(n, 11);
+    std::vector<double> r(static_cast<std::size_t>(m));
+    long double total = 0;
+    for (Index t = 0; t < n; ++t)
+        total += static_cast<long double>(e(t)) * e(t);
+    for (Index j = 0; j < m; ++j) {
+        long double sum = 0;
+        for (Index t = 0; t + j < n; ++t)
+            sum += static_cast<long double>(e(t)) * e(t + j);
+        r[static_cast<std::size_t>(j)] = static_cast<double>(sum / total);
+    }
+    return r;
+}
+
+std::string regressionEquation(const Eigen::VectorXd& b, bool constant,
+                               const std::vector<std::string>& labels, const std::string& format) {
+    std::string equation = "Y = ";
+    Index i = 0;
+    if (constant) equation += formatReportNumber(b(i++), format);
+    for (const std::string& label : labels) {
+        if (i > 0) equation += " + ";
+        equation += formatReportNumber(b(i++), format) + " * " + label;
+    }
+    return equation;
+}
+
+void writeRegressionReport(ReportWriter& report, const TMtxMulLinReg& reg,
+                           const RegressionReportText& text, const RegressionSections& sections) {
+    const std::string& format = text.format;
+    report.addReportLine("");
+    report.addReportBoldLine(text.title);
+    report.addReportLine("");
+    report.addReportLine(
+        regressionEquation(reg.RegressResult().b, reg.Constant(), text.labels, format));
+    report.addReportLine("");
+    if (sections.coefficients) writeCoefficients(report, reg, format);
+    if (sections.residuals) writeResiduals(report, reg, format);
+    if (sections.statistics) writeStatistics(report, reg, format);
+    if (sections.descriptive) writeDescriptive(report, reg, format);
+    if (sections.correlation) writeCorrelation(report, reg, format);
+    if (sections.serial) writeSerial(report, reg, format);
+}
+
+} // namespace tallyra
