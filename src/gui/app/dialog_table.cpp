@@ -11,6 +11,8 @@
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
+#include "gui/stats/timeseries/autocorrelation_dialogs.h"
+#include "gui/stats/timeseries/time_series_plot_dialog.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -28,6 +30,8 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
+    registerAutocorrelationDialogs(registry);
+    registerTimeSeriesPlotDialog(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {

@@ -7,6 +7,7 @@
 #include "core/worksheet/workbook.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace tallyra {
@@ -110,9 +111,12 @@ std::vector<std::string> calendarLabels(CalendarLabels kind, int day, int month,
             date.day = monthLength(month);
             date.advance();
         }
-        for (int i = 0; i < n; ++i, date.advance())
-            labels.push_back(std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
-                             std::to_string(date.year));
+        for (int i = 0; i < n; ++i, date.advance()) {
+            char text[32];
+            const int size = std::snprintf(text, sizeof text, "%d/%d/%d", date.month, date.day,
+                                           date.year);
+            labels.emplace_back(text, static_cast<std::size_t>(size));
+        }
         break;
     }
     return labels;
