@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "core/numeric/sums.h"
 
+#include <Eigen/Core>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,12 +47,13 @@ void lagProductBlock(const std::vector<double>& d, std::size_t j0, std::size_t c
     // Every lag of the block has a partner for t < n − (j0 + count − 1).
     const std::size_t common = n > j0 + count - 1 ? n - (j0 + count - 1) : 0;
     if (count == kBlock) {
-        for (std::size_t t = 0; t < common; ++t) {
-            const double a = p[t];
-            const double* q = p + t + j0;
-            for (std::size_t k = 0; k < kBlock; ++k)
-                acc[k] += a * q[k];
-        }
+        // A fixed-size array keeps the eight sums in vector registers.
+        using Block = Eigen::Array<double, static_cast<int>(kBlock), 1>;
+        Block sum = Block::Zero();
+        for (std::size_t t = 0; t < common; ++t)
+            sum += p[t] * Eigen::Map<const Block>(p + t + j0);
+        for (std::size_t k = 0; k < kBlock; ++k)
+            acc[k] = sum(static_cast<Eigen::Index>(k));
     } else {
         for (std::size_t t = 0; t < common; ++t)
             for (std::size_t k = 0; k < count; ++k)
