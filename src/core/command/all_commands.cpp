@@ -9,6 +9,7 @@
 #include "core/stats/distributions/random_data.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
+#include "core/stats/timeseries/smoothing_commands.h"
 #include "core/stats/timeseries/correlogram_commands.h"
 
 namespace tallyra {
@@ -23,6 +24,7 @@ const CommandRegistry& commandRegistry() {
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
+        registerSmoothingCommands(r);
         registerCorrelogramCommands(r);
         return r;
     }();

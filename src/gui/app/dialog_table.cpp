@@ -11,6 +11,7 @@
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
+#include "gui/stats/timeseries/smoothing_dialogs.h"
 #include "gui/stats/timeseries/autocorrelation_dialogs.h"
 #include "gui/stats/timeseries/time_series_plot_dialog.h"
 
@@ -30,6 +31,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
+    registerSmoothingDialogs(registry);
     registerAutocorrelationDialogs(registry);
     registerTimeSeriesPlotDialog(registry);
 

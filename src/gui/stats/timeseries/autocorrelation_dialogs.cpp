@@ -3,7 +3,6 @@
 #include "core/stats/timeseries/correlogram.h"
 #include "core/stats/timeseries/correlogram_commands.h"
 #include "gui/dialogs/dialog_registry.h"
-#include "gui/workspace.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -67,15 +66,7 @@ void TAcf::runAnalysis() {
         o.graphs = AcfGph->tickedKinds();
     if (!checkLagEntry(o.numberOfLags, o.lags, context()))
         return;
-    const bool store = o.store;
-    runAfterClose([this, store, command = commandFor(o)] {
-        const RunOutcome outcome = runCommand(command);
-        if (outcome == RunOutcome::Reported && store)
-            if (Workbook* book = activeWorkbook())
-                workspace().workbookChanged(*book);
-        if (outcome == RunOutcome::ShowDialogAgain)
-            showAgain();
-    });
+    runCommandAfterClose(commandFor(o));
 }
 
 // ---- TAtCov ----
