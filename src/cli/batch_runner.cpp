@@ -232,14 +232,19 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         Workbook book = readWorksheetFile(options.file);
         ConsoleContext context(err);
         FullPrecisionScope precision(options.fullPrecision);
+        // A design written into a new worksheet makes that one active: later
+        // runs read it and --save writes it.
+        auto active = [&]() -> Workbook& {
+            return context.newWorkbooks().empty() ? book : *context.newWorkbooks().back();
+        };
         try {
             for (const BatchOptions::Step& step : options.runs) {
                 if (step.script)
                     runScript(readScriptFile(step.text), [&](const std::string& command) {
-                        commandRegistry().execute(command, book, context);
+                        commandRegistry().execute(command, active(), context);
                     });
                 else
-                    commandRegistry().execute(step.text, book, context);
+                    commandRegistry().execute(step.text, active(), context);
             }
         } catch (const Error&) {
             writeReportOut(context, options.reportTo, reportFormat, out);
@@ -249,7 +254,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeReportOut(context, options.reportTo, reportFormat, out);
         writeChartsOut(context, options.chartsTo, chartFormat);
         if (!options.saveTo.empty())
-            writeWorksheetFile(book, options.saveTo, formatForPath(options.saveTo));
+            writeWorksheetFile(active(), options.saveTo, formatForPath(options.saveTo));
         else if (options.runs.empty())
             listColumns(book, out);
         return context.messageCount() > 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "core/stats/descriptive/describe.h"
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
+#include "core/stats/doe/doe_commands.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
@@ -25,6 +26,7 @@ const CommandRegistry& commandRegistry() {
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
         registerSmoothingCommands(r);
+        registerDoeCommands(r);
         registerCorrelogramCommands(r);
         return r;
     }();

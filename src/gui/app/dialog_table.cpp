@@ -9,6 +9,7 @@
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
+#include "gui/stats/doe/factorial_dialogs.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
@@ -32,6 +33,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
     registerSmoothingDialogs(registry);
+    registerDoeDialogs(registry);
     registerAutocorrelationDialogs(registry);
     registerTimeSeriesPlotDialog(registry);
 

@@ -181,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         this);
     context_ = std::make_unique<GuiAnalysisContext>(
         this, *dialogs_, [this]() -> ReportWriter& { return *session_; }, charts_);
+    context_->setWorksheetOpener(
+        [this](Workbook&) -> Workbook& { return workbench_->worksheetForOutput().book; });
     Workspace::setCurrent(this);
 
     createActions();

@@ -6,6 +6,7 @@
 #include "gui/message_box.h"
 #include "gui/session/session.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
+#include "gui/stats/doe/design_dialogs.h"
 #include "gui/worksheet/worksheet_window.h"
 #include "support/temp_dir.h"
 
@@ -235,6 +236,29 @@ private slots:
         });
         form->action("edit.lastDialog")->trigger();
         QVERIFY(!form->action("edit.lastDialog")->isEnabled());
+    }
+
+    void designGoesToANewWorksheetWhenTheActiveOneHoldsData() {
+        auto path = dir->write("d.txt", "Weight\n1\n2\n");
+        form->startUp(QString::fromStdString(path.string()));
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TFracDOE*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QTimer::singleShot(0, [] {
+                auto* f = qobject_cast<TFactors*>(QApplication::activeModalWidget());
+                QVERIFY(f);
+                f->Button1->click();
+            });
+            d->Button1->click();
+            d->Button2->click();
+        });
+        form->action("TFracDOE")->trigger();
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***", "WorkSheet2***"}));
+        const Workbench& bench = form->workbench();
+        QCOMPARE(bench.workSheet()->book.textRC(1, 1), std::string("Weight"));
+        QCOMPARE(bench.activeWorkSheet()->caption, std::string("WorkSheet2***"));
+        QCOMPARE(bench.activeWorkSheet()->book.textRC(1, 1), std::string("RunOrder"));
+        QCOMPARE(bench.activeWorkSheet()->book.lastRow(), 5);
     }
 
     void helpAndSamplesReportMissingFiles() {
