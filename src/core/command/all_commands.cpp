@@ -15,6 +15,7 @@
 #include "core/stats/regression/regression_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
+#include "core/stats/timeseries/correlogram_commands.h"
 
 namespace tallyra {
 
@@ -34,6 +35,7 @@ const CommandRegistry& commandRegistry() {
         registerDoeCommands(r);
         registerChartCommands(r);
         registerControlChartCommands(r);
+        registerCorrelogramCommands(r);
         return r;
     }();
     return registry;

@@ -16,6 +16,8 @@
 #include "gui/stats/regression/regression_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
+#include "gui/stats/timeseries/autocorrelation_dialogs.h"
+#include "gui/stats/timeseries/time_series_plot_dialog.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -38,6 +40,8 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerSmoothingDialogs(registry);
     registerDoeDialogs(registry);
     registerControlChartDialogs(registry);
+    registerAutocorrelationDialogs(registry);
+    registerTimeSeriesPlotDialog(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {

@@ -5,6 +5,7 @@
 #include "gui/charts/chart_axis_ticker.h"
 #include "gui/charts/chart_type_plottables.h"
 #include "gui/charts/control_chart_renderer.h"
+#include "gui/charts/text_axis_ticker.h"
 
 #include <QApplication>
 #include <QImage>
@@ -144,10 +145,7 @@ void setUpAxis(QCPAxis* axis, const ChartAxis& wanted) {
     axis->setScaleType(QCPAxis::stLinear);
     axis->setNumberFormat("gb");
     if (!wanted.labels.empty()) {
-        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
-        for (const AxisLabel& label : wanted.labels)
-            ticker->addTick(label.position, QString::fromStdString(label.text));
-        axis->setTicker(ticker);
+        axis->setTicker(makeTextAxisTicker(axis, wanted.labels));
     } else if (wanted.increment > 0) {
         // The increment is the smallest step; wider ranges take multiples.
         auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
