@@ -1,4 +1,5 @@
 #include "core/report/report_files.h"
+#include "core/report/report_tables.h"
 #include "core/report/text_encoding.h"
 
 #include <algorithm>
@@ -50,9 +51,67 @@ void appendRtfText(std::string& out, std::string_view text) {
     }
 }
 
+// The page documents are laid out for: A4 with 2 cm margins, turned to
+// landscape when a table is too wide for portrait (twips).
+constexpr int kPaperShort = 11906;
+constexpr int kPaperLong = 16838;
+constexpr int kMargin = 1134;
+constexpr int kPortraitText = kPaperShort - 2 * kMargin;
+constexpr int kLandscapeText = kPaperLong - 2 * kMargin;
+// Half the space between the text of neighbouring cells.
+constexpr int kCellGap = 57;
+// Fonts on the reader's machine may be a little wider than the measured ones.
+constexpr double kWidthAllowance = 1.1;
+
+// Column widths (twips, padding included) of each table, scaled down where
+// a table is wider than the page's text; whether the page is landscape.
+struct TableLayout {
+    std::vector<std::vector<int>> columns;
+    bool landscape = false;
+};
+
+TableLayout layoutTables(const ReportDocument& document, const std::vector<ReportTable>& tables,
+                         const TextWidthFunction& width) {
+    TableLayout layout;
+    int widest = 0;
+    for (const ReportTable& table : tables) {
+        std::vector<int> columns(table.columns, 2 * kCellGap);
+        for (std::size_t i = table.first; i < table.end; ++i) {
+            std::vector<std::vector<TextRun>> cells = paragraphCells(document.paragraphs()[i]);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                double points = 0;
+                for (const TextRun& run : cells[c])
+                    points += width(run.text, run.style);
+                int twips = static_cast<int>(std::ceil(points * kWidthAllowance * 20 - 1e-6));
+                columns[c] = std::max(columns[c], twips + 2 * kCellGap);
+            }
+        }
+        int total = 0;
+        for (int w : columns)
+            total += w;
+        widest = std::max(widest, total);
+        layout.columns.push_back(std::move(columns));
+    }
+    layout.landscape = widest > kPortraitText;
+    const int text = layout.landscape ? kLandscapeText : kPortraitText;
+    for (std::vector<int>& columns : layout.columns) {
+        long long total = 0;
+        for (int w : columns)
+            total += w;
+        if (total <= text) continue;
+        // Too wide even so: every column's text gives up the same share.
+        const long long gaps = 2LL * kCellGap * static_cast<long long>(columns.size());
+        const long long room = std::max(0LL, text - gaps);
+        for (int& w : columns)
+            w = 2 * kCellGap + static_cast<int>((w - 2 * kCellGap) * room / (total - gaps));
+    }
+    return layout;
+}
+
 } // namespace
 
-void writeReportRtf(const ReportDocument& document, std::ostream& out) {
+void writeReportRtf(const ReportDocument& document, std::ostream& out,
+                    const TextWidthFunction& measure) {
     // Font and colour tables of the styles in use; black is the automatic colour.
     std::map<std::string, int> fonts{{kReportBaseFamily, 0}};
     std::vector<std::string> fontNames{kReportBaseFamily};
@@ -71,27 +130,74 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
     };
 
     std::string body;
-    for (const ReportParagraph& p : document.paragraphs()) {
-        body += "\\pard";
+    auto appendStops = [&](const ReportParagraph& p) {
         for (double stop : p.tabStops) {
             body += "\\tx";
             body += std::to_string(std::lround(stop * 20));
         }
-        for (const TextRun& run : p.runs) {
-            const TextStyle& s = run.style;
-            body += "\\plain\\f";
-            body += std::to_string(fontIndex(s.family));
-            body += "\\fs";
-            body += std::to_string(std::max(1L, std::lround(s.pointSize * 2)));
-            if (s.bold) body += "\\b";
-            if (s.italic) body += "\\i";
-            if (s.underline) body += "\\ul";
-            int color = colorIndex(s.color);
-            if (color != 0) {
-                body += "\\cf";
-                body += std::to_string(color);
+    };
+    // Each run restates its whole style, so runs never depend on each other.
+    auto appendStyle = [&](const TextStyle& s) {
+        body += "\\plain\\f";
+        body += std::to_string(fontIndex(s.family));
+        body += "\\fs";
+        body += std::to_string(std::max(1L, std::lround(s.pointSize * 2)));
+        if (s.bold) body += "\\b";
+        if (s.italic) body += "\\i";
+        if (s.underline) body += "\\ul";
+        int color = colorIndex(s.color);
+        if (color != 0) {
+            body += "\\cf";
+            body += std::to_string(color);
+        }
+        body += ' ';
+    };
+
+    const std::vector<ReportTable> tables = findReportTables(document);
+    const TableLayout layout =
+        layoutTables(document, tables, measure ? measure : approximateTextWidth);
+    const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
+    std::size_t table = 0;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const ReportParagraph& p = paragraphs[i];
+        while (table < tables.size() && tables[table].end <= i)
+            ++table;
+        if (table < tables.size() && tables[table].first <= i) {
+            // A table row: one cell per tab-separated piece; a tab's \cell is
+            // written in the style of the run holding the tab.
+            const std::vector<int>& columns = layout.columns[table];
+            std::size_t cells = 1;
+            for (const TextRun& run : p.runs)
+                cells +=
+                    static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\t'));
+            body += "\\trowd\\trgaph" + std::to_string(kCellGap) + "\\trleft-" +
+                    std::to_string(kCellGap);
+            int right = -kCellGap;
+            for (std::size_t c = 0; c < cells; ++c) {
+                right += columns[c];
+                body += "\\cellx";
+                body += std::to_string(right);
             }
-            body += ' ';
+            body += "\n\\pard\\intbl";
+            appendStops(p);
+            for (const TextRun& run : p.runs) {
+                appendStyle(run.style);
+                std::string_view text = run.text;
+                for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
+                     tab = text.find('\t')) {
+                    appendRtfText(body, text.substr(0, tab));
+                    body += "\\cell ";
+                    text.remove_prefix(tab + 1);
+                }
+                appendRtfText(body, text);
+            }
+            body += "\\cell\\row\n";
+            continue;
+        }
+        body += "\\pard";
+        appendStops(p);
+        for (const TextRun& run : p.runs) {
+            appendStyle(run.style);
             appendRtfText(body, run.text);
         }
         body += "\\par\n";
@@ -110,7 +216,15 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
     for (Color c : colors)
         head += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) + "\\blue" +
                 std::to_string(c.blue) + ";";
-    head += "}\n\\viewkind4\n";
+    head += "}\n";
+    if (layout.landscape)
+        head += "\\landscape\\paperw" + std::to_string(kPaperLong) + "\\paperh" +
+                std::to_string(kPaperShort);
+    else
+        head += "\\paperw" + std::to_string(kPaperShort) + "\\paperh" + std::to_string(kPaperLong);
+    for (const char* side : {"\\margl", "\\margr", "\\margt", "\\margb"})
+        head += side + std::to_string(kMargin);
+    head += "\n\\viewkind4\n";
     out << head << body << "}\n";
 }
 
