@@ -57,14 +57,19 @@ std::string spanStyle(const TextStyle& s) {
 } // namespace
 
 void writeReportHtml(const ReportDocument& document, std::ostream& out) {
+    const std::vector<ReportTable> tables = findReportTables(document);
+    // The page a word processor or a browser prints on: as in rich text.
+    const ReportPageLayout page = layoutReportPage(document, tables, approximateTextWidth);
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Session</title>\n<style>\n"
-                       "p { margin: 0; white-space: pre-wrap; font-family: sans-serif; "
-                       "font-size: 8pt; }\n"
-                       "table { border-collapse: collapse; }\n"
-                       "td { padding: 0 0.8em 0 0; vertical-align: top; white-space: pre-wrap; "
-                       "font-family: sans-serif; font-size: 8pt; }\n"
-                       "</style>\n</head>\n<body>\n";
+                       "<title>Session</title>\n<style>\n";
+    html += page.landscape ? "@page { size: A4 landscape; margin: 2cm; }\n"
+                           : "@page { size: A4; margin: 2cm; }\n";
+    html += "p { margin: 0; white-space: pre-wrap; font-family: sans-serif; "
+            "font-size: 8pt; }\n"
+            "table { border-collapse: collapse; }\n"
+            "td { padding: 0 0.8em 0 0; vertical-align: top; white-space: pre-wrap; "
+            "font-family: sans-serif; font-size: 8pt; }\n"
+            "</style>\n</head>\n<body>\n";
     auto appendRuns = [&](const std::vector<TextRun>& runs) {
         for (const TextRun& run : runs) {
             html += "<span style=\"" + spanStyle(run.style) + "\">";
@@ -73,7 +78,6 @@ void writeReportHtml(const ReportDocument& document, std::ostream& out) {
         }
     };
     const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
-    const std::vector<ReportTable> tables = findReportTables(document);
     std::size_t table = 0;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const ReportParagraph& p = paragraphs[i];

@@ -1,12 +1,32 @@
 #include "core/report/report_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallyra {
 
 double approximateTextWidth(std::string_view text, const TextStyle& style) {
-    // The base-font table gives pixels of an 8-point face at 96 dpi.
-    double points = estimatedBaseFontWidth(text) * 0.75 * style.pointSize / kReportBaseSize;
+    // Advance widths in ems of a wide sans-serif face (the stand-in a word
+    // processor picks for a missing family is often one).
+    double ems = 0;
+    for (unsigned char c : text) {
+        if (c >= 0x80 && c < 0xC0) continue; // UTF-8 continuation byte: counted with its lead byte
+        if (c >= '0' && c <= '9')
+            ems += 0.64;
+        else if (c == '.' || c == ',' || c == ' ' || c == ':' || c == ';' || c == '\'')
+            ems += 0.32;
+        else if (c == 'i' || c == 'j' || c == 'l' || c == 'I' || c == '!' || c == '|')
+            ems += 0.28;
+        else if (c == '-' || c == '(' || c == ')' || c == 'f' || c == 'r' || c == 't')
+            ems += 0.40;
+        else if (c == 'm' || c == 'w' || c == 'M' || c == 'W' || c == '%')
+            ems += 0.98;
+        else if (c >= 'A' && c <= 'Z')
+            ems += 0.72;
+        else
+            ems += 0.64;
+    }
+    double points = ems * style.pointSize;
     return style.bold ? points * 1.1 : points;
 }
 
@@ -83,6 +103,66 @@ std::vector<ReportTable> findReportTables(const ReportDocument& document) {
         tables.push_back(table);
     }
     return tables;
+}
+
+namespace {
+
+constexpr int kPortraitText = kPaperShortTwips - 2 * kPageMarginTwips;
+constexpr int kLandscapeText = kPaperLongTwips - 2 * kPageMarginTwips;
+// Fonts on the reader's machine may be a little wider than the measured ones.
+constexpr double kWidthAllowance = 1.1;
+
+} // namespace
+
+ReportPageLayout layoutReportPage(const ReportDocument& document,
+                                  const std::vector<ReportTable>& tables,
+                                  const TextWidthFunction& width) {
+    constexpr int gaps = 2 * kCellGapTwips;
+    ReportPageLayout layout;
+    long long widest = 0;
+    for (const ReportTable& table : tables) {
+        std::vector<int> columns(table.columns, gaps);
+        auto fit = [&columns](std::size_t column, double points) {
+            int twips = static_cast<int>(std::ceil(points * kWidthAllowance * 20 - 1e-6));
+            columns[column] = std::max(columns[column], twips + gaps);
+        };
+        for (std::size_t i = table.first; i < table.end; ++i) {
+            // Cells measured in place: a table may have a great many rows.
+            std::size_t column = 0;
+            double points = 0;
+            for (const TextRun& run : document.paragraphs()[i].runs) {
+                std::string_view text = run.text;
+                for (;;) {
+                    std::size_t tab = text.find('\t');
+                    if (tab != 0) points += width(text.substr(0, tab), run.style);
+                    if (tab == std::string_view::npos) break;
+                    fit(column++, points);
+                    points = 0;
+                    text.remove_prefix(tab + 1);
+                }
+            }
+            fit(column, points);
+        }
+        long long total = 0;
+        for (int w : columns)
+            total += w;
+        widest = std::max(widest, total);
+        layout.columns.push_back(std::move(columns));
+    }
+    layout.landscape = widest > kPortraitText;
+    const long long text = layout.landscape ? kLandscapeText : kPortraitText;
+    for (std::vector<int>& columns : layout.columns) {
+        long long total = 0;
+        for (int w : columns)
+            total += w;
+        if (total <= text) continue;
+        const long long allGaps =
+            static_cast<long long>(gaps) * static_cast<long long>(columns.size());
+        const long long room = std::max(0LL, text - allGaps);
+        for (int& w : columns)
+            w = gaps + static_cast<int>((w - gaps) * room / (total - allGaps));
+    }
+    return layout;
 }
 
 std::vector<std::vector<TextRun>> paragraphCells(const ReportParagraph& paragraph) {

@@ -18,9 +18,9 @@ namespace tallyra {
 // without a tab end a table; so does a change of stops.
 
 // An estimate of the width in points of `text` in `style`, from the glyph
-// widths of a common sans-serif face scaled to the style's size (bold a
-// tenth wider). For the batch runner and documents written without a font
-// engine; it errs on the wide side.
+// widths of a wide sans-serif face scaled to the style's size (bold a tenth
+// wider). For the batch runner and documents written without a font engine;
+// it errs on the wide side.
 double approximateTextWidth(std::string_view text, const TextStyle& style);
 
 // Space in points left between a cell and the next stop.
@@ -45,6 +45,29 @@ struct ReportTable {
 
 // The document's tables, in order.
 std::vector<ReportTable> findReportTables(const ReportDocument& document);
+
+// The page saved documents are laid out for: A4 with 2 cm margins (twips),
+// turned to landscape when a table is too wide for portrait.
+inline constexpr int kPaperShortTwips = 11906;
+inline constexpr int kPaperLongTwips = 16838;
+inline constexpr int kPageMarginTwips = 1134;
+// Half the space between the text of neighbouring table cells (twips).
+inline constexpr int kCellGapTwips = 57;
+
+// The document's tables laid out on the page: per table, each column's
+// width in twips, both cell gaps included.
+struct ReportPageLayout {
+    bool landscape = false;
+    std::vector<std::vector<int>> columns;
+};
+
+// Each column as wide as its widest cell measured by `width` (a tenth more,
+// for fonts on other machines) and the gaps; landscape when a table does not
+// fit the portrait page's text width; a table wider than the landscape one
+// has the text part of its columns narrowed alike, so that cells wrap.
+ReportPageLayout layoutReportPage(const ReportDocument& document,
+                                  const std::vector<ReportTable>& tables,
+                                  const TextWidthFunction& width);
 
 // A paragraph's runs split at its tabs, one list per cell (a paragraph
 // ending in a tab ends with an empty cell).

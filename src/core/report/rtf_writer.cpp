@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -51,63 +52,6 @@ void appendRtfText(std::string& out, std::string_view text) {
     }
 }
 
-// The page documents are laid out for: A4 with 2 cm margins, turned to
-// landscape when a table is too wide for portrait (twips).
-constexpr int kPaperShort = 11906;
-constexpr int kPaperLong = 16838;
-constexpr int kMargin = 1134;
-constexpr int kPortraitText = kPaperShort - 2 * kMargin;
-constexpr int kLandscapeText = kPaperLong - 2 * kMargin;
-// Half the space between the text of neighbouring cells.
-constexpr int kCellGap = 57;
-// Fonts on the reader's machine may be a little wider than the measured ones.
-constexpr double kWidthAllowance = 1.1;
-
-// Column widths (twips, padding included) of each table, scaled down where
-// a table is wider than the page's text; whether the page is landscape.
-struct TableLayout {
-    std::vector<std::vector<int>> columns;
-    bool landscape = false;
-};
-
-TableLayout layoutTables(const ReportDocument& document, const std::vector<ReportTable>& tables,
-                         const TextWidthFunction& width) {
-    TableLayout layout;
-    int widest = 0;
-    for (const ReportTable& table : tables) {
-        std::vector<int> columns(table.columns, 2 * kCellGap);
-        for (std::size_t i = table.first; i < table.end; ++i) {
-            std::vector<std::vector<TextRun>> cells = paragraphCells(document.paragraphs()[i]);
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                double points = 0;
-                for (const TextRun& run : cells[c])
-                    points += width(run.text, run.style);
-                int twips = static_cast<int>(std::ceil(points * kWidthAllowance * 20 - 1e-6));
-                columns[c] = std::max(columns[c], twips + 2 * kCellGap);
-            }
-        }
-        int total = 0;
-        for (int w : columns)
-            total += w;
-        widest = std::max(widest, total);
-        layout.columns.push_back(std::move(columns));
-    }
-    layout.landscape = widest > kPortraitText;
-    const int text = layout.landscape ? kLandscapeText : kPortraitText;
-    for (std::vector<int>& columns : layout.columns) {
-        long long total = 0;
-        for (int w : columns)
-            total += w;
-        if (total <= text) continue;
-        // Too wide even so: every column's text gives up the same share.
-        const long long gaps = 2LL * kCellGap * static_cast<long long>(columns.size());
-        const long long room = std::max(0LL, text - gaps);
-        for (int& w : columns)
-            w = 2 * kCellGap + static_cast<int>((w - 2 * kCellGap) * room / (total - gaps));
-    }
-    return layout;
-}
-
 } // namespace
 
 void writeReportRtf(const ReportDocument& document, std::ostream& out,
@@ -136,8 +80,12 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
             body += std::to_string(std::lround(stop * 20));
         }
     };
-    // Each run restates its whole style, so runs never depend on each other.
+    // A run restates its whole style when it differs from the one in force
+    // (character formatting carries over paragraphs, cells and rows).
+    std::optional<TextStyle> inForce;
     auto appendStyle = [&](const TextStyle& s) {
+        if (inForce == s) return;
+        inForce = s;
         body += "\\plain\\f";
         body += std::to_string(fontIndex(s.family));
         body += "\\fs";
@@ -154,8 +102,8 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
     };
 
     const std::vector<ReportTable> tables = findReportTables(document);
-    const TableLayout layout =
-        layoutTables(document, tables, measure ? measure : approximateTextWidth);
+    const ReportPageLayout layout =
+        layoutReportPage(document, tables, measure ? measure : approximateTextWidth);
     const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
     std::size_t table = 0;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
@@ -170,16 +118,21 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
             for (const TextRun& run : p.runs)
                 cells +=
                     static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\t'));
-            body += "\\trowd\\trgaph" + std::to_string(kCellGap) + "\\trleft-" +
-                    std::to_string(kCellGap);
-            int right = -kCellGap;
+            body += "\\trowd\\trgaph" + std::to_string(kCellGapTwips) + "\\trleft-" +
+                    std::to_string(kCellGapTwips);
+            int right = -kCellGapTwips;
             for (std::size_t c = 0; c < cells; ++c) {
                 right += columns[c];
                 body += "\\cellx";
                 body += std::to_string(right);
             }
-            body += "\n\\pard\\intbl";
-            appendStops(p);
+            body += '\n';
+            // Rows after the first keep its paragraph properties.
+            if (i == tables[table].first) {
+                body += "\\pard\\intbl";
+                appendStops(p);
+                body += ' ';
+            }
             for (const TextRun& run : p.runs) {
                 appendStyle(run.style);
                 std::string_view text = run.text;
@@ -196,6 +149,7 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
         }
         body += "\\pard";
         appendStops(p);
+        body += ' ';
         for (const TextRun& run : p.runs) {
             appendStyle(run.style);
             appendRtfText(body, run.text);
@@ -218,12 +172,13 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
                 std::to_string(c.blue) + ";";
     head += "}\n";
     if (layout.landscape)
-        head += "\\landscape\\paperw" + std::to_string(kPaperLong) + "\\paperh" +
-                std::to_string(kPaperShort);
+        head += "\\landscape\\paperw" + std::to_string(kPaperLongTwips) + "\\paperh" +
+                std::to_string(kPaperShortTwips);
     else
-        head += "\\paperw" + std::to_string(kPaperShort) + "\\paperh" + std::to_string(kPaperLong);
+        head += "\\paperw" + std::to_string(kPaperShortTwips) + "\\paperh" +
+                std::to_string(kPaperLongTwips);
     for (const char* side : {"\\margl", "\\margr", "\\margt", "\\margb"})
-        head += side + std::to_string(kMargin);
+        head += side + std::to_string(kPageMarginTwips);
     head += "\n\\viewkind4\n";
     out << head << body << "}\n";
 }

@@ -120,7 +120,7 @@ ReportDocument describeDocument(double pointSize) {
 TEST(ReportRtf, TablesAreWrittenAsRowsThatFitThePage) {
     const int portraitText = 11906 - 2 * 1134;
     const int landscapeText = 16838 - 2 * 1134;
-    for (double size : {8.0, 11.0}) {
+    for (double size : {7.0, 11.0}) {
         ReportDocument doc = describeDocument(size);
         std::string rtf = rtfOf(doc);
         // Six rows, each cell a \cell: no tab characters are left in them.
@@ -129,7 +129,7 @@ TEST(ReportRtf, TablesAreWrittenAsRowsThatFitThePage) {
         EXPECT_EQ(rtf.find("\\tab"), std::string::npos);
         // Small print fits a portrait page; the 11-point table needs landscape.
         bool landscape = rtf.find("\\landscape") != std::string::npos;
-        EXPECT_EQ(landscape, size > 8) << size;
+        EXPECT_EQ(landscape, size > 7) << size;
         for (long edge : edges)
             EXPECT_LE(edge, landscape ? landscapeText : portraitText) << size;
         // Ten columns (rows end with a tab: an empty last cell) on the wide rows.

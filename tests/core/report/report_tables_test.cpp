@@ -53,8 +53,9 @@ TEST(ReportTables, AWideCellWidensEveryLineUnderTheSameStops) {
 }
 
 TEST(ReportTables, CellsAreMeasuredInTheStyleTheyAreWrittenIn) {
-    // The same table fits at 8 points and does not at the session's 11-point bold.
+    // The same table fits at 6 points and not at the session's 11-point bold.
     ReportDocument small;
+    small.insertionStyle().pointSize = 6;
     writeAnovaTable(small);
     EXPECT_EQ(small.paragraphs().back().tabStops, spaced(8, 70));
 
