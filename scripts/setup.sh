@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libqcustomplot-dev qt6-svg-dev libgl-dev
   libeigen3-dev libboost-math-dev libfreexl-dev libfast-float-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core tango-icon-theme
 )
 
 install_missing_packages() {

@@ -2,6 +2,7 @@
 
 #include "cli/console_context.h"
 #include "core/command/command.h"
+#include "core/command/script.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
 #include "core/report/number_format.h"
@@ -14,6 +15,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 namespace tallyra {
@@ -32,6 +35,9 @@ const char* const kUsage =
     "  --run COMMAND  run an analysis, e.g. --run 'describe vars=C1,C2'; may be\n"
     "                 given several times. Columns are named C3:Weight, C3 or\n"
     "                 Weight; a value with blanks goes in double quotes.\n"
+    "  --script FILE  run the commands of a script file (one per line, '#'\n"
+    "                 starts a comment), e.g. a history saved by the program;\n"
+    "                 runs and scripts are taken in the order given\n"
     "  --report FILE  write the report to FILE as text, rich text or HTML by\n"
     "                 its extension (.txt, .rtf, .htm) instead of printing it\n"
     "  --full-precision  print every number of the report in its shortest\n"
@@ -49,7 +55,12 @@ const char* const kUsage =
 struct BatchOptions {
     std::string file;
     std::string saveTo;
-    std::vector<std::string> runs;
+    // The commands in order: a command text, or a script file's path.
+    struct Step {
+        bool script = false;
+        std::string text;
+    };
+    std::vector<Step> runs;
     std::string reportTo;
     std::string chartsTo;
     std::string chartFormat = "png";
@@ -72,7 +83,9 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
         else if (arg == "--save")
             options.saveTo = value();
         else if (arg == "--run")
-            options.runs.push_back(value());
+            options.runs.push_back({false, value()});
+        else if (arg == "--script")
+            options.runs.push_back({true, value()});
         else if (arg == "--report")
             options.reportTo = value();
         else if (arg == "--charts")
@@ -91,6 +104,16 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
     if (!options.help && options.file.empty())
         throw Error("No worksheet file given. Try --help.");
     return options;
+}
+
+std::string readScriptFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Error("The script '" + path + "' could not be read.");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw Error("The script '" + path + "' could not be read.");
+    return text;
 }
 
 // A context that keeps quiet: the column listing counts without messages.
@@ -209,9 +232,20 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         Workbook book = readWorksheetFile(options.file);
         ConsoleContext context(err);
         FullPrecisionScope precision(options.fullPrecision);
+        // A design written into a new worksheet makes that one active: later
+        // runs read it and --save writes it.
+        auto active = [&]() -> Workbook& {
+            return context.newWorkbooks().empty() ? book : *context.newWorkbooks().back();
+        };
         try {
-            for (const std::string& run : options.runs)
-                commandRegistry().execute(run, book, context);
+            for (const BatchOptions::Step& step : options.runs) {
+                if (step.script)
+                    runScript(readScriptFile(step.text), [&](const std::string& command) {
+                        commandRegistry().execute(command, active(), context);
+                    });
+                else
+                    commandRegistry().execute(step.text, active(), context);
+            }
         } catch (const Error&) {
             writeReportOut(context, options.reportTo, reportFormat, out);
             writeChartsOut(context, options.chartsTo, chartFormat);
@@ -220,7 +254,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         writeReportOut(context, options.reportTo, reportFormat, out);
         writeChartsOut(context, options.chartsTo, chartFormat);
         if (!options.saveTo.empty())
-            writeWorksheetFile(book, options.saveTo, formatForPath(options.saveTo));
+            writeWorksheetFile(active(), options.saveTo, formatForPath(options.saveTo));
         else if (options.runs.empty())
             listColumns(book, out);
         return context.messageCount() > 0 ? 1 : 0;

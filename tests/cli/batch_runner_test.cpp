@@ -63,6 +63,29 @@ TEST(Batch, RunsCommandsAndWritesTheReport) {
     EXPECT_NE(r.out.find("X\t3.00000"), std::string::npos);
 }
 
+TEST(Batch, ScriptsRunTheirCommandsInOrderWithTheRuns) {
+    TempDir dir;
+    auto data = dir.write("d.txt", "X\tY\n1\t2\n2\t4\n3\t7\n");
+    auto script = dir.write("s.tsc", "# worksheet: d.txt\ndescribe vars=C1\n\ndescribe vars=Y\n");
+    BatchResult scripted = batch({data.string(), "--script", script.string()});
+    BatchResult direct =
+        batch({data.string(), "--run", "describe vars=C1", "--run", "describe vars=Y"});
+    EXPECT_EQ(scripted.code, 0) << scripted.err;
+    EXPECT_EQ(scripted.out, direct.out);
+
+    BatchResult mixed = batch({data.string(), "--run", "describe vars=Y", "--script", script.string()});
+    EXPECT_LT(mixed.out.find("Y\t3.00000"), mixed.out.find("X\t3.00000"));
+
+    auto bad = dir.write("bad.tsc", "describe vars=C1\nnosuch x=1\n");
+    BatchResult failed = batch({data.string(), "--script", bad.string()});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("Line 2: Unknown command 'nosuch'"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.out.find("X\t3.00000"), std::string::npos); // the first command's report stays
+
+    BatchResult missing = batch({data.string(), "--script", dir.file("none.tsc").string()});
+    EXPECT_NE(missing.err.find("could not be read"), std::string::npos);
+}
+
 TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
     TempDir dir;
     const struct {

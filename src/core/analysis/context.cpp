@@ -1,6 +1,7 @@
 #include "core/analysis/context.h"
 
 #include "core/report/report_document.h"
+#include "core/worksheet/workbook.h"
 
 namespace tallyra {
 
@@ -44,5 +45,12 @@ std::vector<std::string> AnalysisContext::windowCaptions() const {
 }
 
 void AnalysisContext::playChartAnimation(ChartId id) { played_.push_back(id); }
+
+Workbook& AnalysisContext::worksheetForOutput(Workbook& active) {
+    if (active.isEmpty())
+        return active;
+    workbooks_.push_back(std::make_unique<Workbook>());
+    return *workbooks_.back();
+}
 
 } // namespace tallyra

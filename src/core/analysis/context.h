@@ -10,6 +10,7 @@ namespace tallyra {
 
 class ReportDocument;
 class ReportWriter;
+class Workbook;
 
 // A chart window opened through a context, numbered from 0 in order of
 // opening.
@@ -59,15 +60,25 @@ public:
     // Plays the series animation of a chart window.
     virtual void playChartAnimation(ChartId id);
 
+    // The worksheet a generated document (a design) is written into: `active`
+    // while it holds no cell, otherwise a new empty worksheet, as for a file
+    // opened into a new worksheet; the new one becomes the active worksheet.
+    // By default the new workbooks are kept in this context (newWorkbooks());
+    // the GUI opens a worksheet window instead.
+    virtual Workbook& worksheetForOutput(Workbook& active);
+
     // The charts recorded by the default implementation, by ChartId.
     const std::vector<ChartSpec>& charts() const { return charts_; }
     // The windows whose animation was played, in order.
     const std::vector<ChartId>& playedAnimations() const { return played_; }
+    // The workbooks worksheetForOutput created, oldest first.
+    const std::vector<std::unique_ptr<Workbook>>& newWorkbooks() const { return workbooks_; }
 
 private:
     std::unique_ptr<ReportDocument> document_;
     std::vector<ChartSpec> charts_;
     std::vector<ChartId> played_;
+    std::vector<std::unique_ptr<Workbook>> workbooks_;
 };
 
 } // namespace tallyra

@@ -7,8 +7,10 @@
 #include "core/stats/descriptive/describe.h"
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
+#include "core/stats/doe/doe_commands.h"
 #include "core/stats/nonparametric/rank_test_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
+#include "core/stats/timeseries/smoothing_commands.h"
 
 namespace tallyra {
 
@@ -22,6 +24,8 @@ const CommandRegistry& commandRegistry() {
         registerAnovaCommands(r);
         registerRankTestCommands(r);
         registerHypothesisTestCommands(r);
+        registerSmoothingCommands(r);
+        registerDoeCommands(r);
         return r;
     }();
     return registry;

@@ -92,6 +92,21 @@ WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
     return *target;
 }
 
+WorksheetDoc& Workbench::worksheetForOutput() {
+    // Data the user typed are never overwritten: only an empty worksheet
+    // takes the output, whatever the numbering says.
+    if (active_->book.isEmpty()) {
+        if (nextSheetNumber_ == 1 && active_ == primary_)
+            ++nextSheetNumber_;
+        return *active_;
+    }
+    ++openSheetCount_;
+    WorksheetDoc& doc = createWorksheet(sheetCaption(nextSheetNumber_));
+    ++nextSheetNumber_;
+    setActive(&doc);
+    return doc;
+}
+
 void Workbench::rememberRecent(const std::string& path) {
     recentFiles_.erase(std::remove(recentFiles_.begin(), recentFiles_.end(), path),
                        recentFiles_.end());

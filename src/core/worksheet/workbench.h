@@ -73,6 +73,12 @@ public:
     WorksheetDoc& openWorksheetFile(const std::filesystem::path& path,
                                     bool fromRecentList = false);
 
+    // The worksheet a generated document (a design) is written into: the
+    // active worksheet while it is empty, otherwise a new worksheet
+    // "WorkSheet" + nextSheetNumber + "***" as for a file opened into a new
+    // worksheet. Either way it becomes the active worksheet.
+    WorksheetDoc& worksheetForOutput();
+
     // True when the active worksheet has a file path to save to.
     bool canSave() const { return !active_->currentFilePath.empty(); }
     // Writes the active worksheet to its file, in the format its extension

@@ -9,8 +9,10 @@
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
+#include "gui/stats/doe/factorial_dialogs.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
+#include "gui/stats/timeseries/smoothing_dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -28,6 +30,8 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAnovaDialogs(registry);
     registerRankTestDialogs(registry);
     registerChartDialogs(registry);
+    registerSmoothingDialogs(registry);
+    registerDoeDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {

@@ -4,6 +4,7 @@
 #include "core/report/number_format.h"
 #include "gui/app/about_box.h"
 #include "gui/app/dialog_table.h"
+#include "gui/app/history_window.h"
 #include "gui/app/menu_table.h"
 #include "gui/charts/chart_host.h"
 #include "gui/dialogs/analysis_dialog.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,6 +34,9 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
+
+// The program's own pictures, compiled into the GUI library.
+static void initProgramResources() { Q_INIT_RESOURCE(tallyra); }
 
 namespace tallyra {
 
@@ -79,47 +84,88 @@ public:
     }
 };
 
-// Tool-bar pictures: the desktop theme's where it has them, the style's
-// standard pictures otherwise.
-QIcon toolIcon(const QString& command, QStyle* style) {
-    static const std::map<QString, std::pair<const char*, QStyle::StandardPixmap>> icons = {
+// Pictures of the menu and tool-bar commands: the desktop theme's where it
+// has them, the bundled fallback theme's (Tango) on a bare system, our own
+// for the window arrangements, the style's standard pictures at worst.
+QIcon commandIcon(const QString& command, QStyle* style) {
+    struct Picture {
+        const char* themeName; // or a resource path starting with ':'
+        QStyle::StandardPixmap standard;
+    };
+    static const std::map<QString, Picture> icons = {
         {"file.new", {"document-new", QStyle::SP_FileIcon}},
         {"file.open", {"document-open", QStyle::SP_DirOpenIcon}},
+        {"file.save", {"document-save", QStyle::SP_DialogSaveButton}},
         {"file.saveAction", {"document-save", QStyle::SP_DialogSaveButton}},
+        {"file.saveAs", {"document-save-as", QStyle::SP_DialogSaveButton}},
+        {"file.printWorksheet", {"document-print", QStyle::SP_ComputerIcon}},
+        {"file.exit", {"system-log-out", QStyle::SP_DialogCloseButton}},
+        {"file.runScript", {"media-playback-start", QStyle::SP_MediaPlay}},
         {"session.open", {"document-open", QStyle::SP_DialogOpenButton}},
         {"session.saveAs", {"document-save-as", QStyle::SP_DriveHDIcon}},
         {"session.print", {"document-print", QStyle::SP_ComputerIcon}},
-        {"edit.lastDialog", {"view-restore", QStyle::SP_FileDialogDetailedView}},
-        {"select.byRange", {"edit-select-all", QStyle::SP_FileDialogListView}},
-        {"select.byRows", {"view-list-details", QStyle::SP_FileDialogInfoView}},
+        {"session.printSetup", {"document-properties", QStyle::SP_ComputerIcon}},
+        {"edit.undo", {"edit-undo", QStyle::SP_ArrowBack}},
+        {"edit.redo", {"edit-redo", QStyle::SP_ArrowForward}},
+        {"edit.undoAction", {"edit-undo", QStyle::SP_ArrowBack}},
+        {"edit.redoAction", {"edit-redo", QStyle::SP_ArrowForward}},
         {"edit.cut", {"edit-cut", QStyle::SP_DialogDiscardButton}},
         {"edit.copy", {"edit-copy", QStyle::SP_FileLinkIcon}},
         {"edit.paste", {"edit-paste", QStyle::SP_DialogApplyButton}},
+        {"edit.delete", {"edit-delete", QStyle::SP_TrashIcon}},
+        {"edit.selectAll", {"edit-select-all", QStyle::SP_FileDialogListView}},
         {"edit.find", {"edit-find", QStyle::SP_FileDialogContentsView}},
         {"edit.replace", {"edit-find-replace", QStyle::SP_BrowserReload}},
-        {"edit.undoAction", {"edit-undo", QStyle::SP_ArrowBack}},
-        {"edit.redoAction", {"edit-redo", QStyle::SP_ArrowForward}},
-        {"window.cascade", {"window-duplicate", QStyle::SP_TitleBarNormalButton}},
-        {"window.tileHorizontally", {"view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton}},
-        {"window.tileVertically", {"view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton}},
+        {"edit.fonts", {"preferences-desktop-font", QStyle::SP_FileDialogDetailedView}},
+        {"edit.lastDialog", {"view-refresh", QStyle::SP_BrowserReload}},
+        {"manip.cut", {"edit-cut", QStyle::SP_DialogDiscardButton}},
+        {"manip.copy", {"edit-copy", QStyle::SP_FileLinkIcon}},
+        {"manip.paste", {"edit-paste", QStyle::SP_DialogApplyButton}},
+        {"manip.find", {"edit-find", QStyle::SP_FileDialogContentsView}},
+        {"manip.replace", {"edit-find-replace", QStyle::SP_BrowserReload}},
+        {"select.byRange", {"edit-select-all", QStyle::SP_FileDialogListView}},
+        {"select.byRows", {"format-justify-fill", QStyle::SP_FileDialogInfoView}},
+        {"window.cascade", {":/icons/window-cascade.svg", QStyle::SP_TitleBarNormalButton}},
+        {"window.tileHorizontally",
+         {":/icons/window-tile-horizontal.svg", QStyle::SP_ToolBarVerticalExtensionButton}},
+        {"window.tileVertically",
+         {":/icons/window-tile-vertical.svg", QStyle::SP_ToolBarHorizontalExtensionButton}},
+        {"window.close", {"window-close", QStyle::SP_TitleBarCloseButton}},
+        {"help.contents", {"help-browser", QStyle::SP_DialogHelpButton}},
+        {"help.homepage", {"internet-web-browser", QStyle::SP_DriveNetIcon}},
+        {"help.about", {":/icons/tallyra.svg", QStyle::SP_MessageBoxInformation}},
     };
     auto it = icons.find(command);
     if (it == icons.end())
         return {};
-    return QIcon::fromTheme(it->second.first, style->standardIcon(it->second.second));
+    const QString name = it->second.themeName;
+    if (name.startsWith(':'))
+        return QIcon(name);
+    return QIcon::fromTheme(name, style->standardIcon(it->second.standard));
 }
 
 } // namespace
 
 QString TMainForm::programFolder() {
-    return programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
-                                           : programFolderOverride;
+    if (!programFolderOverride.isEmpty())
+        return programFolderOverride;
+    // Beside the program in the build tree; under share/tallyra once installed.
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString installed = beside.absoluteFilePath("../share/tallyra");
+    if (!beside.exists("help") && QDir(installed).exists("help"))
+        return QDir::cleanPath(installed);
+    return beside.path();
 }
 
 void TMainForm::setProgramFolder(const QString& folder) { programFolderOverride = folder; }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Tallyra v2.0.4 Build 0627");
+    initProgramResources();
+    // Without a desktop icon theme, the Tango icons installed with the program.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+        QIcon::setFallbackThemeName("Tango");
+    QApplication::setWindowIcon(QIcon(":/icons/tallyra.svg"));
+    setWindowTitle(QString("Tallyra v") + kProgramVersion);
     setAcceptDrops(true);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(palette().brush(QPalette::Dark));
@@ -135,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         this);
     context_ = std::make_unique<GuiAnalysisContext>(
         this, *dialogs_, [this]() -> ReportWriter& { return *session_; }, charts_);
+    context_->setWorksheetOpener(
+        [this](Workbook&) -> Workbook& { return workbench_->worksheetForOutput().book; });
     Workspace::setCurrent(this);
 
     createActions();
@@ -185,6 +233,10 @@ void TMainForm::startUp(const QString& commandLinePath) {
     worksheetCreated(*workbench_->workSheet());
     sessionWindow_->show();
     tile(Qt::Horizontal);
+    // The window manager may give the main window its final (maximised)
+    // size only after this: tile again on the area's first resizes.
+    startupTiling_.start();
+    mdi_->viewport()->installEventFilter(this);
     activeWorksheetChanged(workbench_->activeWorkSheet());
     updateSaveAction();
     if (!commandLinePath.isEmpty())
@@ -202,6 +254,39 @@ Workbook* TMainForm::primaryWorkbook() {
 }
 
 AnalysisContext& TMainForm::analysisContext() { return *context_; }
+
+std::string TMainForm::activeWorksheetFile() {
+    return workbench_ ? workbench_->activeWorkSheet()->currentFilePath.string() : std::string();
+}
+
+void TMainForm::historyChanged() {
+    if (history_)
+        history_->refresh();
+}
+
+THistory* TMainForm::showHistory() {
+    if (!history_) {
+        history_ = new THistory(*this);
+        connect(history_, &THistory::saveRequested, this, [this] { saveHistoryAs(this, *this); });
+        addChildWindow(history_, "History");
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(history_->parentWidget())) {
+        sub->showNormal();
+        mdi_->setActiveSubWindow(sub);
+    }
+    return history_;
+}
+
+void TMainForm::runScriptFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage("The script " + path + " could not be read: " + file.errorString());
+        return;
+    }
+    const std::string text = file.readAll().toStdString();
+    BusyCursor busy;
+    runReportingErrors(this, [&] { runScript(text); });
+}
 
 void TMainForm::workbookChanged(Workbook& book) {
     for (auto& [doc, sub] : worksheetWindows_)
@@ -224,6 +309,10 @@ void TMainForm::worksheetCreated(WorksheetDoc& doc) {
             action("file.save")->setEnabled(true);
     });
     connect(window, &TWorkSheet::selectionChanged, this, [this] { updateManipEnabling(); });
+    // The first worksheet is tiled with the session at start-up; later ones
+    // open like any new child window.
+    if (started_ && sessionWindow_)
+        placeNewWindow(sub, QSize(800, 520));
     sub->show();
 }
 
@@ -265,11 +354,37 @@ QMdiSubWindow* TMainForm::addChildWindow(QWidget* content, const QString& captio
     QMdiSubWindow* sub = mdi_->addSubWindow(content);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(caption);
+    placeNewWindow(sub, QSize(702, 551));
     sub->show();
     return sub;
 }
 
+// A new child window gets a usable size (at least 640 × 420, or all the
+// area there is) and a place inside the visible area, each one a step down
+// and right of the last so that the windows of one run stay reachable.
+void TMainForm::placeNewWindow(QMdiSubWindow* window, QSize preferred) {
+    const QRect area = mdi_->viewport()->rect();
+    if (area.width() < 50 || area.height() < 50) {
+        window->resize(preferred);
+        return;
+    }
+    const QSize size = preferred.expandedTo(QSize(640, 420)).boundedTo(area.size());
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int freeX = area.width() - size.width();
+    const int freeY = area.height() - size.height();
+    const int positions = std::max(1, std::min(freeX, freeY) / step + 1);
+    const int k = placedWindows_++ % positions;
+    window->setGeometry(QRect(QPoint(k * step, k * step), size));
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        if (startupTiling_.isValid() && startupTiling_.elapsed() < 3000)
+            QMetaObject::invokeMethod(this, [this] { tile(Qt::Horizontal); }, Qt::QueuedConnection);
+        else
+            mdi_->viewport()->removeEventFilter(this);
+        return false;
+    }
     // A worksheet's close button closes it through the workbench.
     if (event->type() == QEvent::Close) {
         for (auto& [doc, sub] : worksheetWindows_)
@@ -331,8 +446,14 @@ void TMainForm::closeActiveWorksheet() {
 
 void TMainForm::showHelp(int context) {
     QString path = QDir(programFolder()).filePath("help/" + helpPage(context));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!QFileInfo::exists(path)) {
         showMessage("Help file error or not exists.");
+        return;
+    }
+    // No web browser to show the pages: say where they are.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showMessage("No program to show the help pages was found. The help is in " +
+                    QDir::toNativeSeparators(path) + "; open it with a web browser.");
 }
 
 void TMainForm::openSample(const QString& sampleCommand) {
@@ -413,6 +534,7 @@ void TMainForm::createActions() {
         if (!row.command || action(row.command))
             continue;
         auto* a = new QAction(QString(row.caption), this);
+        a->setIcon(commandIcon(row.command, style()));
         if (row.shortcut)
             a->setShortcut(QKeySequence(row.shortcut));
         actions_[row.command] = a;
@@ -481,7 +603,7 @@ void TMainForm::createActions() {
     defineCommand("manip.sort", sheet(&TWorkSheet::sort));
     defineCommand("manip.goTo", sheet(&TWorkSheet::goTo));
 
-    defineCommand("window.cascade", [this] { mdi_->cascadeSubWindows(); });
+    defineCommand("window.cascade", [this] { cascade(); });
     defineCommand("window.tileHorizontally", [this] { tile(Qt::Horizontal); });
     defineCommand("window.tileVertically", [this] { tile(Qt::Vertical); });
     defineCommand("window.minimizeAll", [this] {
@@ -489,6 +611,18 @@ void TMainForm::createActions() {
             w->showMinimized();
     });
     defineCommand("window.arrangeAll", [this] { arrangeIcons(); });
+    defineCommand("window.history", [this] { showHistory(); });
+    defineCommand("window.close", [this] {
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+            sub->close();
+    });
+    defineCommand("file.runScript", [this] {
+        QString path = QFileDialog::getOpenFileName(this, "Run Script", QString(),
+                                                    "Tallyra script (*.tsc);;Text (*.txt);;All files (*)");
+        if (!path.isEmpty())
+            runScriptFile(path);
+    });
+    defineCommand("file.saveHistory", [this] { saveHistoryAs(this, *this); });
 
     defineCommand("help.contents", [this] { showHelp(0); });
     defineCommand("help.tutorials", [this] { showHelp(1002); });
@@ -584,6 +718,40 @@ void TMainForm::createMenus() {
         updateLastDialogEnabling();
     });
     connect(menu("&Manip"), &QMenu::aboutToShow, this, [this] { updateManipEnabling(); });
+    connect(menu("&Window"), &QMenu::aboutToShow, this, [this] { listWindowsInMenu(); });
+}
+
+// The Window menu ends with the open child windows, numbered, the active
+// one checked; choosing one brings it to the front.
+void TMainForm::listWindowsInMenu() {
+    QMenu* window = menu("&Window");
+    for (QAction* a : windowListActions_) {
+        window->removeAction(a);
+        a->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    windowListActions_.push_back(window->addSeparator());
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        QString caption = sub->windowTitle();
+        caption.replace('&', "&&");
+        const QString number = QString::number(i + 1);
+        QAction* a = window->addAction(i < 9 ? "&" + number + " " + caption
+                                             : number + " " + caption);
+        a->setCheckable(true);
+        a->setChecked(sub == mdi_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (!sub)
+                return;
+            if (sub->isMinimized())
+                sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+        });
+        windowListActions_.push_back(a);
+    }
 }
 
 void TMainForm::createToolBar() {
@@ -597,7 +765,7 @@ void TMainForm::createToolBar() {
             continue;
         }
         QAction* a = action(row.command);
-        a->setIcon(toolIcon(row.command, style()));
+        a->setIcon(commandIcon(row.command, style()));
         QString hint(row.hint);
         QString shortHint = hint.section('|', 0, 0);
         QString longHint = hint.contains('|') ? hint.section('|', 1) : shortHint;
@@ -655,6 +823,8 @@ void TMainForm::updateUndoRedoActions() {
 
 // Horizontal tiling stacks the windows, each the full width; vertical tiling
 // sets them side by side.
+// Tiling stacks the windows along one direction while each keeps a readable
+// size there (kMinTile); more windows than fit are laid out in a grid.
 void TMainForm::tile(Qt::Orientation orientation) {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : mdi_->subWindowList())
@@ -664,13 +834,50 @@ void TMainForm::tile(Qt::Orientation orientation) {
         return;
     const QRect area = mdi_->viewport()->rect();
     const int n = static_cast<int>(windows.size());
+    constexpr QSize kMinTile(320, 200);
+    const bool horizontal = orientation == Qt::Horizontal;
+    const int along = horizontal ? area.height() : area.width();
+    const int across = horizontal ? area.width() : area.height();
+    const int minAlong = horizontal ? kMinTile.height() : kMinTile.width();
+    const int minAcross = horizontal ? kMinTile.width() : kMinTile.height();
+    const int fitAlong = std::max(1, along / minAlong);
+    const int lines = std::min((n + fitAlong - 1) / fitAlong, std::max(1, across / minAcross));
+    const int perLine = (n + lines - 1) / lines;
     for (int i = 0; i < n; ++i) {
-        QRect r = orientation == Qt::Horizontal
-                      ? QRect(0, area.height() * i / n, area.width(), area.height() / n)
-                      : QRect(area.width() * i / n, 0, area.width() / n, area.height());
+        const int line = i / perLine, pos = i % perLine;
+        const int inLine = std::min(perLine, n - line * perLine);
+        const int a0 = along * pos / inLine, a1 = along * (pos + 1) / inLine;
+        const int c0 = across * line / lines, c1 = across * (line + 1) / lines;
+        const QRect r = horizontal ? QRect(c0, a0, c1 - c0, a1 - a0) : QRect(a0, c0, a1 - a0, c1 - c0);
         windows[i]->showNormal();
         windows[i]->setGeometry(r);
     }
+}
+
+// Cascading keeps every window at a readable size inside the area, each a
+// title bar lower and further right, starting again at the top left when
+// the next would leave the area.
+void TMainForm::cascade() {
+    const QRect area = mdi_->viewport()->rect();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (!w->isMinimized() && w->isVisible())
+            windows.append(w);
+    if (windows.isEmpty())
+        return;
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize size = QSize(area.width() * 3 / 5, area.height() * 3 / 5)
+                           .expandedTo(QSize(640, 420))
+                           .boundedTo(area.size());
+    const int positions = std::max(
+        1, std::min(area.width() - size.width(), area.height() - size.height()) / step + 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        const int k = i % positions;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(QRect(QPoint(k * step, k * step), size));
+        windows[i]->raise();
+    }
+    placedWindows_ = static_cast<int>(windows.size());
 }
 
 void TMainForm::arrangeIcons() {

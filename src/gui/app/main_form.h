@@ -3,11 +3,14 @@
 #include "core/worksheet/workbench.h"
 #include "gui/workspace.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -18,6 +21,7 @@ namespace tallyra {
 class ChartHost;
 class DialogRegistry;
 class GuiAnalysisContext;
+class THistory;
 class TSession;
 class TWorkSheet;
 
@@ -56,6 +60,12 @@ public:
     Workbook* primaryWorkbook() override;
     AnalysisContext& analysisContext() override;
     void workbookChanged(Workbook& book) override;
+    std::string activeWorksheetFile() override;
+
+    // The History window, opened (or brought to the front) on demand.
+    THistory* showHistory();
+    // File > Run Script...: a script file run on the active worksheet.
+    void runScriptFile(const QString& path);
 
     // File commands. Errors are shown in message boxes.
     void newWorksheet();
@@ -78,6 +88,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void historyChanged() override;
+
 private:
     // WorkbenchListener
     void worksheetCreated(WorksheetDoc& doc) override;
@@ -95,7 +107,10 @@ private:
     void updateManipEnabling();
     void updateLastDialogEnabling();
     void updateUndoRedoActions();
+    void listWindowsInMenu();
     void tile(Qt::Orientation orientation);
+    void cascade();
+    void placeNewWindow(QMdiSubWindow* window, QSize preferred);
     void arrangeIcons();
     void showMessage(const QString& text);
 
@@ -110,7 +125,11 @@ private:
     std::map<QString, QAction*> actions_;
     std::map<QString, QMenu*> menus_;
     QMenu* recentMenu_ = nullptr;
+    QPointer<THistory> history_;
+    std::vector<QAction*> windowListActions_;
     bool started_ = false;
+    int placedWindows_ = 0;       // new child windows placed so far (the cascade step)
+    QElapsedTimer startupTiling_; // since the start-up tiling
 };
 
 } // namespace tallyra

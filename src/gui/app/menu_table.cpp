@@ -20,6 +20,9 @@ const MenuRow kMenuRows[] = {
     {1, "&Print Session Window", "Ctrl+P", "session.print"},
     {1, "Prin&t Setup", nullptr, "session.printSetup"},
     {1, "-", nullptr, nullptr},
+    {1, "&Run Script...", nullptr, "file.runScript"},
+    {1, "Save &History As...", nullptr, "file.saveHistory"},
+    {1, "-", nullptr, nullptr},
     {1, "E&xit", nullptr, "file.exit"},
 
     {0, "&Edit", nullptr, nullptr},
@@ -194,6 +197,9 @@ const MenuRow kMenuRows[] = {
     {1, "Tile &Vertically", nullptr, "window.tileVertically"},
     {1, "&Minimize All", nullptr, "window.minimizeAll"},
     {1, "&Arrange All", nullptr, "window.arrangeAll"},
+    {1, "Cl&ose", "Ctrl+F4", "window.close"},
+    {1, "-", nullptr, nullptr},
+    {1, "H&istory", nullptr, "window.history"},
 
     {0, "Sam&ple", nullptr, nullptr},
     {1, "&Basic Statistics - Acid.xls", nullptr, "TBasicStatSmp"},

@@ -14,13 +14,13 @@ TMyChart* ChartHost::openChartWindow() {
     auto* chart = new TMyChart;
     QMdiSubWindow* window = nullptr;
     if (add_) {
-        window = add_(chart, chart->windowTitle());
+        window = add_(chart, chart->windowTitle()); // placed and sized by the main window
     } else if (area_) {
         window = area_->addSubWindow(chart);
+        window->resize(702, 551);
     }
     if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(702, 551);
         window->show();
     } else {
         chart->show();

@@ -1,8 +1,10 @@
 #include "gui/charts/my_chart.h"
 
+#include "core/error.h"
 #include "gui/charts/chart_editor.h"
 #include "gui/charts/chart_export.h"
 #include "gui/charts/chart_options_dialog.h"
+#include "gui/dialogs/analysis_dialog.h"
 #include "gui/message_box.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -95,11 +98,20 @@ TMyChart::TMyChart(QWidget* parent) : QWidget(parent) {
     TeeCommander1->addAction("Reset", this, &TMyChart::resetView);
     TeeCommander1->addAction("Copy", this, &TMyChart::copyImage);
     TeeCommander1->addAction("Save...", this, [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, "Save Chart", windowTitle(),
-            "PNG image (*.png);;JPEG image (*.jpg);;PDF document (*.pdf);;SVG drawing (*.svg)");
-        if (!path.isEmpty() && !saveChart(path))
-            showTallyraMessage(this, "The chart could not be written to '" + path + "'.");
+        static const QStringList filters = {"PNG image (*.png)", "JPEG image (*.jpg)",
+                                            "PDF document (*.pdf)", "SVG drawing (*.svg)"};
+        static const ChartFileFormat formats[] = {ChartFileFormat::Png, ChartFileFormat::Jpeg,
+                                                  ChartFileFormat::Pdf, ChartFileFormat::Svg};
+        QString filter = filters[0];
+        // The caption as the offered name, without characters a file name cannot hold.
+        QString name = windowTitle();
+        name.replace(QRegularExpression(R"([/\\:*?"<>|])"), "_");
+        const QString path = QFileDialog::getSaveFileName(this, "Save Chart", name + ".png",
+                                                          filters.join(";;"), &filter);
+        if (path.isEmpty())
+            return;
+        const auto chosen = formats[std::max<qsizetype>(0, filters.indexOf(filter))];
+        runReportingErrors(this, [&] { saveChart(path, chosen); });
     });
     TeeCommander1->addAction("Print...", this, &TMyChart::printChart);
     TeeCommander1->addAction("Edit...", this, &TMyChart::editChart);
@@ -216,14 +228,26 @@ void TMyChart::resetView() {
 
 void TMyChart::copyImage() { QApplication::clipboard()->setPixmap(Chart1->toPixmap()); }
 
-bool TMyChart::saveChart(const QString& path) {
-    ChartFileFormat format;
+QString TMyChart::saveChart(const QString& path, ChartFileFormat chosen) {
+    QString target = path;
+    ChartFileFormat format = chosen;
+    const QString suffix = QFileInfo(path).suffix();
     try {
-        format = parseChartFileFormat(QFileInfo(path).suffix().toStdString());
-    } catch (const std::exception&) {
-        return false;
+        format = parseChartFileFormat(suffix.toStdString());
+    } catch (const Error&) {
+        // No extension, or one that is not a picture's: the chosen format's.
+        target += chartFileExtension(chosen);
     }
-    return savePlotFile(*Chart1, path, format, windowTitle());
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    if (!folder.isDir())
+        throw Error("The chart could not be saved: the folder " + folder.filePath().toStdString() +
+                    " does not exist.");
+    if (!folder.isWritable())
+        throw Error("The chart could not be saved: the folder " + folder.filePath().toStdString() +
+                    " cannot be written to.");
+    if (!savePlotFile(*Chart1, target, format, windowTitle()))
+        throw Error("The chart could not be written to " + target.toStdString() + ".");
+    return target;
 }
 
 void TMyChart::printChart() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/charts/chart_export.h"
+
 #include "core/charts/chart_description.h"
 #include "gui/charts/chart_renderer.h"
 
@@ -53,8 +55,11 @@ public:
     // Back to the chart's own ranges after zooming and panning.
     void resetView();
     void copyImage();
-    // Saves what is shown; the format follows the file's extension.
-    bool saveChart(const QString& path);
+    // Saves what is shown. A name with a known extension (.png, .jpg, .jpeg,
+    // .pdf, .svg) is saved in that format; a name without one gets the
+    // extension of `chosen` (the save dialog's filter) and that format.
+    // Returns the path written, or throws Error naming the reason.
+    QString saveChart(const QString& path, ChartFileFormat chosen = ChartFileFormat::Png);
     void printChart();
     // The chart editor; Ok shows the edited chart.
     void editChart();

@@ -1,6 +1,5 @@
 #include "gui/dialogs/analysis_dialog.h"
 
-#include "core/command/command.h"
 #include "core/error.h"
 #include "core/worksheet/columns.h"
 #include "gui/message_box.h"
@@ -75,10 +74,7 @@ void AnalysisDialog::runAfterClose(std::function<void()> work) {
 }
 
 RunOutcome AnalysisDialog::runCommand(const CommandLine& command) {
-    Workbook* book = activeWorkbook();
-    if (!book)
-        return RunOutcome::Stopped;
-    return commandRegistry().execute(command, *book, context());
+    return workspace().runCommand(command);
 }
 
 void AnalysisDialog::runCommandAfterClose(CommandLine command) {

@@ -65,9 +65,10 @@ protected:
 
     // The one way a dialog runs its analysis: the command its options make
     // (the family's toCommandLine), executed through the command registry on
-    // the active worksheet exactly as a script line would be. Returns how the
-    // run ended; Stopped when no worksheet is open. An Error propagates to
-    // the caller (Ok and runAfterClose show it in a message box).
+    // the active worksheet exactly as a script line would be, and recorded
+    // in the history (Workspace::runCommand). Returns how the run ended;
+    // Stopped when no worksheet is open. An Error propagates to the caller
+    // (Ok and runAfterClose show it in a message box).
     RunOutcome runCommand(const CommandLine& command);
     // Closes the dialog, runs `command` once the modal dialog has returned,
     // and shows the dialog again when the run refused its data.

@@ -95,6 +95,12 @@ void GuiAnalysisContext::playChartAnimation(ChartId id) {
         window->playAnimation();
 }
 
+Workbook& GuiAnalysisContext::worksheetForOutput(Workbook& active) {
+    if (!worksheetOpener_)
+        return AnalysisContext::worksheetForOutput(active);
+    return worksheetOpener_(active);
+}
+
 void GuiAnalysisContext::DialogClosingReport::showReportEnd() {
     if (AnalysisDialog* dialog = dialogs_.runningDialog())
         dialog->accept();

@@ -41,6 +41,13 @@ public:
     // The window of a chart opened through this context; null once closed.
     TMyChart* chartWindow(ChartId id) const;
 
+    // Generated documents go where `opener` says (the main window's
+    // worksheets); without one they are kept in this context.
+    Workbook& worksheetForOutput(Workbook& active) override;
+    void setWorksheetOpener(std::function<Workbook&(Workbook& active)> opener) {
+        worksheetOpener_ = std::move(opener);
+    }
+
 private:
     class DialogClosingReport : public ReportWriter {
     public:
@@ -64,6 +71,7 @@ private:
     ChartHost* charts_;
     // By ChartId; finding a window opened some other way adds it.
     mutable std::vector<QPointer<TMyChart>> chartWindows_;
+    std::function<Workbook&(Workbook& active)> worksheetOpener_;
 };
 
 } // namespace tallyra

@@ -62,6 +62,21 @@ TEST_F(WorkbenchTest, TypedDataInThePrimaryIsNeverOverwritten) {
     EXPECT_EQ(bench.workSheet()->book.numberRC(1, 1), 99);
 }
 
+TEST_F(WorkbenchTest, GeneratedOutputGoesToAnEmptyActiveWorksheetOnly) {
+    // The untouched primary takes the output ...
+    EXPECT_EQ(&bench.worksheetForOutput(), bench.workSheet());
+    EXPECT_EQ(bench.nextSheetNumber(), 2);
+    // ... but once it holds data (typed or written), output gets a new one.
+    bench.workSheet()->book.setTextRC(1, 1, "Typed");
+    WorksheetDoc& second = bench.worksheetForOutput();
+    EXPECT_NE(&second, bench.workSheet());
+    EXPECT_EQ(bench.activeWorkSheet(), &second);
+    EXPECT_EQ(captions(bench), (std::vector<std::string>{"WorkSheet1***", "WorkSheet2***"}));
+    EXPECT_EQ(bench.workSheet()->book.textRC(1, 1), "Typed");
+    // The new worksheet is empty, so it takes the next output itself.
+    EXPECT_EQ(&bench.worksheetForOutput(), &second);
+}
+
 TEST_F(WorkbenchTest, AFileThatCannotBeReadChangesNothing) {
     bench.workSheet()->book.setTextRC(1, 1, "mine");
     EXPECT_THROW(bench.openWorksheetFile(dir.file("missing.txt")), Error);

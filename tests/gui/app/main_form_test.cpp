@@ -1,3 +1,4 @@
+#include "core/analysis/context.h"
 #include "core/worksheet/workbench.h"
 #include "gui/app/main_form.h"
 #include "gui/dialogs/analysis_dialog.h"
@@ -5,6 +6,7 @@
 #include "gui/message_box.h"
 #include "gui/session/session.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
+#include "gui/stats/doe/design_dialogs.h"
 #include "gui/worksheet/worksheet_window.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +62,73 @@ private slots:
         QVERIFY(!form->action("TXbar")->isEnabled());
         QVERIFY(form->menu("&Stat"));
         QVERIFY(form->menu("Sam&ple"));
+    }
+
+    void childWindowsOpenInsideTheAreaAtUsableSizes() {
+        form->resize(1280, 860);
+        form->startUp();
+        QCoreApplication::processEvents();
+        QMdiArea* mdi = form->mdiArea();
+        const QRect area = mdi->viewport()->rect();
+        auto inside = [&](QMdiSubWindow* w) {
+            return area.contains(w->geometry()) ? QString() : w->windowTitle();
+        };
+        // Session and first worksheet fill the area between them.
+        int covered = 0;
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            QCOMPARE(inside(w), QString());
+            QCOMPARE(w->width(), area.width());
+            covered += w->height();
+        }
+        QVERIFY(covered >= area.height() - 2);
+
+        form->newWorksheet();
+        ChartSpec chart;
+        chart.series.push_back({});
+        chart.series.back().addPoint(1, 2);
+        for (int i = 0; i < 6; ++i) {
+            chart.caption = "Chart " + std::to_string(i);
+            form->analysisContext().showChart(chart);
+        }
+        QPoint last(-1, -1);
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            if (w->windowTitle() == "Session" || w->windowTitle() == "WorkSheet1***")
+                continue;
+            QCOMPARE(inside(w), QString());
+            QVERIFY2(w->width() >= 640 && w->height() >= 420, qPrintable(w->windowTitle()));
+            QVERIFY(w->pos() != last); // cascaded, not stacked on one spot
+            last = w->pos();
+        }
+
+        // Tiling nine windows keeps each readable; cascading keeps them inside.
+        form->action("window.tileHorizontally")->trigger();
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            QCOMPARE(inside(w), QString());
+            QVERIFY(w->height() >= 200);
+        }
+        form->action("window.cascade")->trigger();
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            QCOMPARE(inside(w), QString());
+            QVERIFY(w->height() >= 420);
+        }
+    }
+
+    void windowMenuListsAndClosesWindows() {
+        form->startUp();
+        QMenu* window = form->menu("&Window");
+        emit window->aboutToShow();
+        QStringList listed;
+        for (QAction* a : window->actions())
+            if (a->text().startsWith('&') && a->text().at(1).isDigit())
+                listed << a->text();
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(form->action("window.close")->shortcut() == QKeySequence("Ctrl+F4"));
+        form->newWorksheet();
+        const int before = static_cast<int>(form->mdiArea()->subWindowList().size());
+        form->action("window.close")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(static_cast<int>(form->mdiArea()->subWindowList().size()), before - 1);
     }
 
     void openFileRulesAndCaptions() {
@@ -167,6 +236,29 @@ private slots:
         });
         form->action("edit.lastDialog")->trigger();
         QVERIFY(!form->action("edit.lastDialog")->isEnabled());
+    }
+
+    void designGoesToANewWorksheetWhenTheActiveOneHoldsData() {
+        auto path = dir->write("d.txt", "Weight\n1\n2\n");
+        form->startUp(QString::fromStdString(path.string()));
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TFracDOE*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QTimer::singleShot(0, [] {
+                auto* f = qobject_cast<TFactors*>(QApplication::activeModalWidget());
+                QVERIFY(f);
+                f->Button1->click();
+            });
+            d->Button1->click();
+            d->Button2->click();
+        });
+        form->action("TFracDOE")->trigger();
+        QCOMPARE(captions(*form), QStringList({"Session", "WorkSheet1***", "WorkSheet2***"}));
+        const Workbench& bench = form->workbench();
+        QCOMPARE(bench.workSheet()->book.textRC(1, 1), std::string("Weight"));
+        QCOMPARE(bench.activeWorkSheet()->caption, std::string("WorkSheet2***"));
+        QCOMPARE(bench.activeWorkSheet()->book.textRC(1, 1), std::string("RunOrder"));
+        QCOMPARE(bench.activeWorkSheet()->book.lastRow(), 5);
     }
 
     void helpAndSamplesReportMissingFiles() {

@@ -1,4 +1,5 @@
 #include "core/charts/column_charts.h"
+#include "core/error.h"
 #include "gui/charts/basic_chart_dialog.h"
 #include "gui/charts/box_plot_dialog.h"
 #include "gui/charts/chart_dialogs.h"
@@ -191,9 +192,32 @@ private slots:
         QCOMPARE(chart.Chart1->yAxis->range(), full);
 
         test::TempDir dir;
-        for (const char* name : {"view.png", "view.svg", "view.pdf"})
-            QVERIFY(chart.saveChart(QString::fromStdString(dir.file(name).string())));
-        QVERIFY(!chart.saveChart(QString::fromStdString(dir.file("view.gif").string())));
+        auto path = [&](const char* name) { return QString::fromStdString(dir.file(name).string()); };
+        // A known extension decides the format; otherwise the chosen filter's is added.
+        const struct {
+            const char* typed;
+            ChartFileFormat chosen;
+            const char* written;
+            const char* magic;
+        } cases[] = {
+            {"view.png", ChartFileFormat::Svg, "view.png", "\x89PNG"},
+            {"view.svg", ChartFileFormat::Png, "view.svg", "<?xml"},
+            {"view.pdf", ChartFileFormat::Png, "view.pdf", "%PDF"},
+            {"Histogram of Weight", ChartFileFormat::Pdf, "Histogram of Weight.pdf", "%PDF"},
+            {"plain", ChartFileFormat::Jpeg, "plain.jpg", "\xFF\xD8"},
+            {"view.gif", ChartFileFormat::Png, "view.gif.png", "\x89PNG"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(chart.saveChart(path(c.typed), c.chosen), path(c.written));
+            const std::string bytes = test::TempDir::read(dir.file(c.written));
+            QVERIFY2(bytes.rfind(c.magic, 0) == 0, c.typed);
+        }
+        try {
+            chart.saveChart(path("missing/view.png"));
+            QFAIL("saved into a missing folder");
+        } catch (const Error& e) {
+            QVERIFY(QString(e.what()).contains("does not exist"));
+        }
     }
 
     void theAnimationGrowsTheSeriesInThirtySteps() {

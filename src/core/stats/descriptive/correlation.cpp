@@ -125,16 +125,37 @@ void runCovariance(Workbook& book, const MatrixOptions& options, AnalysisContext
     runMatrix(book, options, context, MatrixKind::Covariance);
 }
 
+namespace {
+
+CommandBinder<MatrixOptions> matrixBinder(const char* name, const char* summary) {
+    return CommandBinder<MatrixOptions>(name, summary)
+        .columns("vars", &MatrixOptions::variables, "two or more columns of equal length")
+        .text("first-row", &MatrixOptions::firstDataRow, "the first data row")
+        .list("graphs", &MatrixOptions::graphs,
+              "charts per column: scatter, histogram, timeseries, boxplot");
+}
+
+CommandBinder<MatrixOptions> correlationBinder() {
+    return matrixBinder("correlation", "Pearson correlation matrix");
+}
+
+CommandBinder<MatrixOptions> covarianceBinder() {
+    return matrixBinder("covariance", "Covariance matrix");
+}
+
+} // namespace
+
 void registerMatrixCommands(CommandRegistry& registry) {
-    auto binder = [](const char* name, const char* summary) {
-        return CommandBinder<MatrixOptions>(name, summary)
-            .columns("vars", &MatrixOptions::variables, "two or more columns of equal length")
-            .text("first-row", &MatrixOptions::firstDataRow, "the first data row")
-            .list("graphs", &MatrixOptions::graphs,
-                  "charts per column: scatter, histogram, timeseries, boxplot");
-    };
-    registry.add(binder("correlation", "Pearson correlation matrix").build(runCorrelation));
-    registry.add(binder("covariance", "Covariance matrix").build(runCovariance));
+    registry.add(correlationBinder().build(runCorrelation));
+    registry.add(covarianceBinder().build(runCovariance));
+}
+
+CommandLine toCorrelationCommandLine(const MatrixOptions& options) {
+    return correlationBinder().toCommandLine(options);
+}
+
+CommandLine toCovarianceCommandLine(const MatrixOptions& options) {
+    return covarianceBinder().toCommandLine(options);
 }
 
 } // namespace tallyra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/command/command_line.h"
+
 #include <string>
 #include <vector>
 
@@ -36,5 +38,8 @@ void runCovariance(Workbook& book, const MatrixOptions& options, AnalysisContext
 
 // Registers "correlation" and "covariance".
 void registerMatrixCommands(CommandRegistry& registry);
+// The "correlation" or "covariance" command of these options.
+CommandLine toCorrelationCommandLine(const MatrixOptions& options);
+CommandLine toCovarianceCommandLine(const MatrixOptions& options);
 
 } // namespace tallyra

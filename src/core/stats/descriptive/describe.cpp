@@ -85,13 +85,24 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
     showColumnCharts(book, options.variables, options.firstDataRow, graphs, context);
 }
 
+namespace {
+
+CommandBinder<DescribeOptions> describeBinder() {
+    return CommandBinder<DescribeOptions>("describe", "Display Descriptive Statistics")
+        .columns("vars", &DescribeOptions::variables, "the columns to describe")
+        .text("first-row", &DescribeOptions::firstDataRow, "the first data row")
+        .list("graphs", &DescribeOptions::graphs,
+              "charts per column: scatter, histogram, timeseries, boxplot");
+}
+
+} // namespace
+
 void registerDescribeCommand(CommandRegistry& registry) {
-    registry.add(CommandBinder<DescribeOptions>("describe", "Display Descriptive Statistics")
-                     .columns("vars", &DescribeOptions::variables, "the columns to describe")
-                     .text("first-row", &DescribeOptions::firstDataRow, "the first data row")
-                     .list("graphs", &DescribeOptions::graphs,
-                           "charts per column: scatter, histogram, timeseries, boxplot")
-                     .build(runDescribe));
+    registry.add(describeBinder().build(runDescribe));
+}
+
+CommandLine toCommandLine(const DescribeOptions& options) {
+    return describeBinder().toCommandLine(options);
 }
 
 } // namespace tallyra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/command/command_line.h"
+
 #include <string>
 #include <vector>
 
@@ -26,5 +28,7 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
 
 // Registers the command "describe".
 void registerDescribeCommand(CommandRegistry& registry);
+// The "describe" command of these options (what the dialog's Ok runs).
+CommandLine toCommandLine(const DescribeOptions& options);
 
 } // namespace tallyra

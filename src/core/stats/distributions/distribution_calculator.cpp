@@ -285,6 +285,7 @@ struct DistributionCommandOptions {
     std::string mode = "pdf";
     std::string p1;
     std::string p2;
+    std::string input; // "column" or "constant"; empty: the one given
     std::string column;
     std::string constant;
     std::string store;
@@ -326,9 +327,11 @@ void runDistributionCommand(Workbook& book, const DistributionCommandOptions& co
         options.firstParameter = command.p1;
         options.secondParameter = command.p2;
     }
-    if (!command.column.empty() && !command.constant.empty())
+    if (!command.input.empty() && command.input != "column" && command.input != "constant")
+        throw Error("The option 'input' takes column or constant, not '" + command.input + "'.");
+    if (command.input.empty() && !command.column.empty() && !command.constant.empty())
         throw Error("Give the command either column= or constant=, not both.");
-    if (!command.constant.empty()) {
+    if (command.input == "constant" || (command.input.empty() && !command.constant.empty())) {
         options.input = CalculatorInput::Constant;
         options.constant = command.constant;
         options.constantStorage = command.store;
@@ -342,23 +345,58 @@ void runDistributionCommand(Workbook& book, const DistributionCommandOptions& co
 
 } // namespace
 
-void registerDistributionCalculatorCommand(CommandRegistry& registry) {
+namespace {
+
+CommandBinder<DistributionCommandOptions> distributionBinder() {
     using O = DistributionCommandOptions;
-    registry.add(
-        CommandBinder<O>("distribution", "Probability Distributions (density, cumulative "
-                                         "probability or inverse at a column or a constant)")
-            .text("dist", &O::distribution,
-                  "beta, binomial, cauchy, chisquare, exponential, f, gamma, geometric, normal, "
-                  "poisson, t or weibull")
-            .text("mode", &O::mode, "pdf (density), cdf (cumulative) or inv (inverse cumulative)")
-            .text("p1", &O::p1,
-                  "the first parameter in the functions' order (geometric: the probability)")
-            .text("p2", &O::p2, "the second parameter, for two-parameter distributions")
-            .text("column", &O::column, "the input column, by its name in row 1")
-            .text("constant", &O::constant, "an input constant instead of a column")
-            .text("store", &O::store,
-                  "optional: the column, by name, that receives the results from row 2")
-            .build(runDistributionCommand));
+    return CommandBinder<O>("distribution", "Probability Distributions (density, cumulative "
+                                            "probability or inverse at a column or a constant)")
+        .text("dist", &O::distribution,
+              "beta, binomial, cauchy, chisquare, exponential, f, gamma, geometric, normal, "
+              "poisson, t or weibull")
+        .text("mode", &O::mode, "pdf (density), cdf (cumulative) or inv (inverse cumulative)")
+        .text("p1", &O::p1, "the first parameter in the functions' order (geometric: the probability)")
+        .text("p2", &O::p2, "the second parameter, for two-parameter distributions")
+        .text("input", &O::input,
+              "optional: column or constant, which input the run takes (otherwise the one given)")
+        .text("column", &O::column, "the input column, by its name in row 1")
+        .text("constant", &O::constant, "an input constant instead of a column")
+        .text("store", &O::store,
+              "optional: the column, by name, that receives the results from row 2");
+}
+
+} // namespace
+
+void registerDistributionCalculatorCommand(CommandRegistry& registry) {
+    registry.add(distributionBinder().build(runDistributionCommand));
+}
+
+CommandLine toCommandLine(const DistributionCalculatorOptions& options) {
+    const CalculatorDistributionInfo& info = calculatorDistribution(options.distribution);
+    DistributionCommandOptions command;
+    command.distribution = info.commandName;
+    command.mode = options.mode == CalculatorMode::Inverse      ? "inv"
+                   : options.mode == CalculatorMode::Cumulative ? "cdf"
+                                                                : "pdf";
+    // The command names the parameters in the functions' order; the geometric
+    // dialog keeps its one parameter in the second box.
+    if (info.first.kind == ParameterKind::Hidden) {
+        command.p1 = options.secondParameter;
+    } else {
+        command.p1 = options.firstParameter;
+        if (info.second.kind != ParameterKind::Hidden)
+            command.p2 = options.secondParameter;
+    }
+    if (options.input == CalculatorInput::Constant) {
+        command.input = "constant";
+        command.constant = options.constant;
+        command.store = options.constantStorage;
+    } else {
+        command.input = "column";
+        command.column = options.inputColumn;
+        command.store = options.columnStorage;
+    }
+    return distributionBinder().toCommandLine(command);
 }
 
 } // namespace tallyra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/command/command_line.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -122,5 +124,7 @@ void runDistributionCalculator(Workbook& book, const DistributionCalculatorOptio
 
 // Registers the command "distribution".
 void registerDistributionCalculatorCommand(CommandRegistry& registry);
+// The "distribution" command that runs these options (what the dialogs' Ok runs).
+CommandLine toCommandLine(const DistributionCalculatorOptions& options);
 
 } // namespace tallyra

@@ -301,28 +301,53 @@ void runRandomCommand(Workbook& book, const RandomCommandOptions& command,
 
 } // namespace
 
-void registerRandomDataCommand(CommandRegistry& registry) {
+namespace {
+
+CommandBinder<RandomCommandOptions> randomBinder() {
     using O = RandomCommandOptions;
-    registry.add(
-        CommandBinder<O>("random", "Random Data (samples written into named columns)")
-            .text("dist", &O::distribution,
-                  "beta, binomial, chisquare, exponential, f, gamma, geometric, hypergeometric, "
-                  "lognormal, negbinomial, normal, poisson, rayleigh, t, uniform, uniformd or "
-                  "weibull")
-            .text("rows", &O::rows, "how many values each column receives")
-            .text("p1", &O::p1,
-                  "the first parameter box (weibull: the shape; hypergeometric: the "
-                  "population size)")
-            .text("p2", &O::p2, "the second box, for two- and three-parameter distributions")
-            .text("p3", &O::p3, "the hypergeometric sample size")
-            .text("store", &O::store,
-                  "the target columns by name, separated by blanks, a name with blanks in "
-                  "single quotes: store=\"a 'my data'\"")
-            .text("first-row", &O::firstDataRow, "the first row written")
-            .text("seed", &O::seed,
-                  "optional: restarts the random generator with this number, so the run "
-                  "can be repeated (otherwise seeded from the clock)")
-            .build(runRandomCommand));
+    return CommandBinder<O>("random", "Random Data (samples written into named columns)")
+        .text("dist", &O::distribution,
+              "beta, binomial, chisquare, exponential, f, gamma, geometric, hypergeometric, "
+              "lognormal, negbinomial, normal, poisson, rayleigh, t, uniform, uniformd or "
+              "weibull")
+        .text("rows", &O::rows, "how many values each column receives")
+        .text("p1", &O::p1,
+              "the first parameter box (weibull: the shape; hypergeometric: the "
+              "population size)")
+        .text("p2", &O::p2, "the second box, for two- and three-parameter distributions")
+        .text("p3", &O::p3, "the hypergeometric sample size")
+        .text("store", &O::store,
+              "the target columns by name, separated by blanks, a name with blanks in "
+              "single quotes: store=\"a 'my data'\"")
+        .text("first-row", &O::firstDataRow, "the first row written")
+        .text("seed", &O::seed,
+              "optional: restarts the random generator with this number, so the run "
+              "can be repeated (otherwise seeded from the clock)");
+}
+
+} // namespace
+
+void registerRandomDataCommand(CommandRegistry& registry) {
+    registry.add(randomBinder().build(runRandomCommand));
+}
+
+CommandLine toCommandLine(const RandomDataOptions& options, const std::string& seed) {
+    const RandomDistributionInfo& info = randomDistribution(options.distribution);
+    RandomCommandOptions command;
+    command.distribution = info.commandName;
+    command.rows = options.rows;
+    std::string* boxes[] = {&command.p1, &command.p2, &command.p3};
+    for (std::size_t i = 0; i < info.boxes.size() && i < 3; ++i)
+        *boxes[i] = options.parameters[i];
+    // The storage box lists names on lines of their own; blanks separate them
+    // as well, and keep the command on one line of a script.
+    command.store = options.storage;
+    for (char& c : command.store)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    command.firstDataRow = options.firstDataRow;
+    command.seed = seed;
+    return randomBinder().toCommandLine(command);
 }
 
 } // namespace tallyra

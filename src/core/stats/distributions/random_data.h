@@ -103,5 +103,8 @@ void runRandomData(Workbook& book, const RandomDataOptions& options, AnalysisCon
 // Registers the command "random" (with an optional seed= that reseeds the
 // program's generator before the run, so scripted samples can be repeated).
 void registerRandomDataCommand(CommandRegistry& registry);
+// The "random" command that runs these options (what the dialogs' Ok runs),
+// with `seed` as its seed option (empty: none).
+CommandLine toCommandLine(const RandomDataOptions& options, const std::string& seed = {});
 
 } // namespace tallyra

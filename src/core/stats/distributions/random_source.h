@@ -31,6 +31,10 @@ public:
         }
     }
 
+    // A seed drawn from the sequence: a dialog run records it in its command,
+    // so the run can be repeated exactly from the history.
+    std::uint64_t nextSeed() { return engine_(); }
+
     // A standard normal draw (Marsaglia's polar method: two normals per
     // accepted pair of uniforms, the second kept for the next call).
     double normal() {

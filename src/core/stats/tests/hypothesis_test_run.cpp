@@ -234,51 +234,67 @@ RunOutcome runHypothesisTest(Workbook& book, TestKind kind,
     return RunOutcome::Reported;
 }
 
+namespace {
+
+struct CommandDefinition {
+    const char* name;
+    const char* summary;
+    TestKind kind;
+};
+
+constexpr CommandDefinition kCommandDefinitions[] = {
+    {"ztest", "Z test (one-sample)", TestKind::ZTest},
+    {"ttest", "T test (one-sample)", TestKind::TTestOneSample},
+    {"signtest", "Sign test (one-sample)", TestKind::SignTestOneSample},
+    {"wilcoxon", "Wilcoxon rank sum test (one-sample)", TestKind::WilcoxonOneSample},
+    {"chisquare", "Chi squared test", TestKind::ChiSquare},
+    {"signtest-paired", "Sign test (two-sample paired)", TestKind::SignTestPaired},
+    {"wilcoxon-paired", "Wilcoxon rank sum test (two-sample paired)", TestKind::WilcoxonPaired},
+    {"ttest-pooled", "T test (two-sample pooled)", TestKind::TTestPooled},
+    {"ttest-paired", "T test (two-sample paired)", TestKind::TTestPaired},
+    {"ftest", "F test", TestKind::FTest},
+};
+
+CommandBinder<HypothesisTestOptions> hypothesisTestBinder(const CommandDefinition& d) {
+    using O = HypothesisTestOptions;
+    const TestInfo& info = testInfo(d.kind);
+    CommandBinder<O> binder(d.name, d.summary);
+    binder.columns("vars", &O::variables,
+                   isTwoSampleTest(d.kind) ? "the two columns, first sample first"
+                                           : "the columns to test, each separately");
+    binder.text("first-row", &O::firstDataRow, "the first data row");
+    if (info.needsSigma)
+        binder.text("sigma", &O::sigma,
+                    d.kind == TestKind::ZTest ? "the known standard deviation"
+                                              : "the hypothesised standard deviation");
+    if (info.needsMean)
+        binder.text("mean", &O::testMean,
+                    d.kind == TestKind::ZTest || d.kind == TestKind::TTestOneSample
+                        ? "the hypothesised mean"
+                        : "the hypothesised median");
+    binder.text("alternative", &O::alternative, "less than, not equal or greater than");
+    binder.text("confidence", &O::confidenceLevel, "the confidence level, above 0 up to 1");
+    binder.list("graphs", &O::graphs, "charts per column: scatter, histogram, timeseries, boxplot");
+    return binder;
+}
+
+} // namespace
+
 void registerHypothesisTestCommands(CommandRegistry& registry) {
-    struct Definition {
-        const char* name;
-        const char* summary;
-        TestKind kind;
-    };
-    static const Definition definitions[] = {
-        {"ztest", "Z test (one-sample)", TestKind::ZTest},
-        {"ttest", "T test (one-sample)", TestKind::TTestOneSample},
-        {"signtest", "Sign test (one-sample)", TestKind::SignTestOneSample},
-        {"wilcoxon", "Wilcoxon rank sum test (one-sample)", TestKind::WilcoxonOneSample},
-        {"chisquare", "Chi squared test", TestKind::ChiSquare},
-        {"signtest-paired", "Sign test (two-sample paired)", TestKind::SignTestPaired},
-        {"wilcoxon-paired", "Wilcoxon rank sum test (two-sample paired)", TestKind::WilcoxonPaired},
-        {"ttest-pooled", "T test (two-sample pooled)", TestKind::TTestPooled},
-        {"ttest-paired", "T test (two-sample paired)", TestKind::TTestPaired},
-        {"ftest", "F test", TestKind::FTest},
-    };
-    for (const Definition& d : definitions) {
-        using O = HypothesisTestOptions;
-        const TestInfo& info = testInfo(d.kind);
-        CommandBinder<O> binder(d.name, d.summary);
-        binder.columns("vars", &O::variables,
-                       isTwoSampleTest(d.kind) ? "the two columns, first sample first"
-                                               : "the columns to test, each separately");
-        binder.text("first-row", &O::firstDataRow, "the first data row");
-        if (info.needsSigma)
-            binder.text("sigma", &O::sigma,
-                        d.kind == TestKind::ZTest ? "the known standard deviation"
-                                                  : "the hypothesised standard deviation");
-        if (info.needsMean)
-            binder.text("mean", &O::testMean,
-                        d.kind == TestKind::ZTest || d.kind == TestKind::TTestOneSample
-                            ? "the hypothesised mean"
-                            : "the hypothesised median");
-        binder.text("alternative", &O::alternative, "less than, not equal or greater than");
-        binder.text("confidence", &O::confidenceLevel, "the confidence level, above 0 up to 1");
-        binder.list("graphs", &O::graphs,
-                    "charts per column: scatter, histogram, timeseries, boxplot");
+    for (const CommandDefinition& d : kCommandDefinitions) {
         const TestKind kind = d.kind;
-        registry.add(binder.build(
+        registry.add(hypothesisTestBinder(d).build(
             [kind](Workbook& book, const HypothesisTestOptions& options, AnalysisContext& context) {
-                runHypothesisTest(book, kind, options, context);
+                return runHypothesisTest(book, kind, options, context);
             }));
     }
+}
+
+CommandLine toCommandLine(TestKind kind, const HypothesisTestOptions& options) {
+    for (const CommandDefinition& d : kCommandDefinitions)
+        if (d.kind == kind)
+            return hypothesisTestBinder(d).toCommandLine(options);
+    throw Error("No command runs this test.");
 }
 
 } // namespace tallyra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/run_outcome.h"
+#include "core/command/command_line.h"
 
 #include <string>
 #include <vector>
@@ -73,5 +74,7 @@ RunOutcome runHypothesisTest(Workbook& book, TestKind kind,
 // Registers the ten commands: ztest, ttest, signtest, wilcoxon, chisquare,
 // signtest-paired, wilcoxon-paired, ttest-pooled, ttest-paired, ftest.
 void registerHypothesisTestCommands(CommandRegistry& registry);
+// The command that runs test `kind` with these options (what the dialogs' Ok runs).
+CommandLine toCommandLine(TestKind kind, const HypothesisTestOptions& options);
 
 } // namespace tallyra

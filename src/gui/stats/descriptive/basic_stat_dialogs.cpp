@@ -21,11 +21,8 @@ TBasicStat::TBasicStat(QWidget* parent) : TBasicfrm(parent) {
 }
 
 void TBasicStat::runAnalysis() {
-    Workbook* book = activeWorkbook();
-    if (!book)
-        return;
-    runDescribe(*book, {variableLines(), Edit1->text().toStdString(), tickedGraphs(BStatGph)},
-                context());
+    runCommand(toCommandLine(
+        DescribeOptions{variableLines(), Edit1->text().toStdString(), tickedGraphs(BStatGph)}));
 }
 
 void TBasicStat::graphsClicked() { TGph::showIn(BStatGph, this); }
@@ -35,14 +32,9 @@ TMatrixFrm::TMatrixFrm(Kind kind, QWidget* parent) : TBasicfrm(parent), kind_(ki
 }
 
 void TMatrixFrm::runAnalysis() {
-    Workbook* book = activeWorkbook();
-    if (!book)
-        return;
     MatrixOptions options{variableLines(), Edit1->text().toStdString(), tickedGraphs(graphDialog)};
-    if (kind_ == Kind::Correlation)
-        runCorrelation(*book, options, context());
-    else
-        runCovariance(*book, options, context());
+    runCommand(kind_ == Kind::Correlation ? toCorrelationCommandLine(options)
+                                          : toCovarianceCommandLine(options));
 }
 
 void TMatrixFrm::graphsClicked() { TGph::showIn(graphDialog, this); }

@@ -127,13 +127,7 @@ void TCalcDisFrm::reject() {
 }
 
 void TCalcDisFrm::runAnalysis() {
-    Workbook* book = activeWorkbook();
-    if (!book) return;
-    const DistributionCalculatorOptions o = options();
-    runDistributionCalculator(*book, o, context());
-    const std::string& storage =
-        o.input == CalculatorInput::Column ? o.columnStorage : o.constantStorage;
-    if (storage.find_first_not_of(" \t") != std::string::npos) workspace().workbookChanged(*book);
+    runCommand(toCommandLine(options())); // the worksheet windows follow a stored column
 }
 
 bool TCalcDisFrm::eventFilter(QObject* watched, QEvent* event) {

@@ -66,12 +66,12 @@ void TNrmRd::reject() {
 void TNrmRd::runAnalysis() {
     Workbook* book = activeWorkbook();
     if (!book) return;
-    std::optional<RandomDataPlan> plan = checkRandomData(*book, options(), context());
-    if (!plan) return;
-    runAfterClose([book, plan = std::move(*plan)] {
-        generateRandomData(*book, plan, randomSource());
-        if (Workspace* workspace = Workspace::current()) workspace->workbookChanged(*book);
-    });
+    // The entries are checked with the dialog open; the samples are drawn
+    // after it has closed, by the command those entries make. The command
+    // carries a seed drawn here, so the history can repeat the run exactly.
+    const RandomDataOptions entries = options();
+    if (!checkRandomData(*book, entries, context())) return;
+    runCommandAfterClose(toCommandLine(entries, std::to_string(randomSource().nextSeed())));
 }
 
 void TNrmRd::selectClicked() {

@@ -79,10 +79,7 @@ void TZTestfrm::runAnalysis() {
 
 void TZTestfrm::runPendingTest(const HypothesisTestOptions& entries) {
     const TestKind kind = pendingTestKind;
-    Workbook* book = activeWorkbook();
-    if (!book) return;
-    if (runHypothesisTest(*book, kind, entries, context()) == RunOutcome::ShowDialogAgain)
-        showAgain();
+    if (runCommand(toCommandLine(kind, entries)) == RunOutcome::ShowDialogAgain) showAgain();
 }
 
 void TZTestfrm::graphsClicked() {

@@ -1,0 +1,95 @@
+#include "gui/app/history_window.h"
+
+#include "core/error.h"
+#include "gui/dialogs/analysis_dialog.h"
+#include "gui/message_box.h"
+#include "gui/workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace tallyra {
+
+THistory::THistory(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace_(workspace) {
+    setWindowTitle("History");
+    List = new QListWidget(this);
+    List->setObjectName("List");
+    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(List);
+
+    connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        const bool selected = !List->selectedItems().isEmpty();
+        menu.addAction("&Run Again", this, &THistory::runSelectedAgain)->setEnabled(selected);
+        menu.addAction("&Copy", this, [this] {
+            QApplication::clipboard()->setText(selectedText());
+        })->setEnabled(selected);
+        menu.addSeparator();
+        menu.addAction("Save History &As...", this, &THistory::saveRequested)
+            ->setEnabled(List->count() > 0);
+        menu.addAction("C&lear", this, [this] { workspace_.clearHistory(); })
+            ->setEnabled(List->count() > 0);
+        menu.exec(List->viewport()->mapToGlobal(at));
+    });
+    refresh();
+}
+
+void THistory::refresh() {
+    List->clear();
+    for (const HistoryEntry& entry : workspace_.history().entries()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.command), List);
+        item->setToolTip(entry.worksheetFile.empty()
+                             ? QString("Worksheet not saved")
+                             : QString::fromStdString(entry.worksheetFile));
+    }
+    List->scrollToBottom();
+}
+
+QString THistory::selectedText() const {
+    QStringList lines;
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->isSelected())
+            lines << List->item(i)->text();
+    return lines.join('\n');
+}
+
+void THistory::runSelectedAgain() {
+    // Running adds to the history and so refills the list: take the texts first.
+    const QStringList commands = selectedText().split('\n', Qt::SkipEmptyParts);
+    BusyCursor busy;
+    for (const QString& command : commands)
+        if (!runReportingErrors(this, [&] { workspace_.runCommand(command.toStdString()); }))
+            return;
+}
+
+void writeHistoryFile(const Workspace& workspace, const QString& path) {
+    QSaveFile file(path);
+    const std::string text = workspace.history().scriptText();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit())
+        throw Error("The history could not be written to " + path.toStdString() + ": " +
+                    file.errorString().toStdString());
+}
+
+bool saveHistoryAs(QWidget* parent, const Workspace& workspace) {
+    QString path = QFileDialog::getSaveFileName(parent, "Save History As", QString(),
+                                                "Tallyra script (*.tsc);;Text (*.txt)");
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".tsc";
+    return runReportingErrors(parent, [&] { writeHistoryFile(workspace, path); });
+}
+
+} // namespace tallyra
