@@ -1,4 +1,5 @@
 #include "core/report/report_files.h"
+#include "core/report/report_tables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,22 +57,53 @@ std::string spanStyle(const TextStyle& s) {
 } // namespace
 
 void writeReportHtml(const ReportDocument& document, std::ostream& out) {
+    const std::vector<ReportTable> tables = findReportTables(document);
+    // The page a word processor or a browser prints on: as in rich text.
+    const ReportPageLayout page = layoutReportPage(document, tables, approximateTextWidth);
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Session</title>\n<style>\n"
-                       "p { margin: 0; white-space: pre-wrap; font-family: sans-serif; "
-                       "font-size: 8pt; }\n"
-                       "</style>\n</head>\n<body>\n";
-    for (const ReportParagraph& p : document.paragraphs()) {
+                       "<title>Session</title>\n<style>\n";
+    html += page.landscape ? "@page { size: A4 landscape; margin: 2cm; }\n"
+                           : "@page { size: A4; margin: 2cm; }\n";
+    html += "p { margin: 0; white-space: pre-wrap; font-family: sans-serif; "
+            "font-size: 8pt; }\n"
+            "table { border-collapse: collapse; }\n"
+            "td { padding: 0 0.8em 0 0; vertical-align: top; white-space: pre-wrap; "
+            "font-family: sans-serif; font-size: 8pt; }\n"
+            "</style>\n</head>\n<body>\n";
+    auto appendRuns = [&](const std::vector<TextRun>& runs) {
+        for (const TextRun& run : runs) {
+            html += "<span style=\"" + spanStyle(run.style) + "\">";
+            appendEscaped(html, run.text);
+            html += "</span>";
+        }
+    };
+    const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
+    std::size_t table = 0;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const ReportParagraph& p = paragraphs[i];
+        if (table < tables.size() && tables[table].first == i) {
+            // The browser or word processor sizes the columns to their cells.
+            html += "<table>\n";
+            for (; i < tables[table].end; ++i) {
+                html += "<tr>";
+                for (const std::vector<TextRun>& cell : paragraphCells(paragraphs[i])) {
+                    html += "<td>";
+                    appendRuns(cell);
+                    html += "</td>";
+                }
+                html += "</tr>\n";
+            }
+            html += "</table>\n";
+            --i;
+            ++table;
+            continue;
+        }
         html += "<p";
         // Report stops are equally spaced from 0, which CSS tab-size expresses.
         if (p.tabStops.size() >= 2)
             html += " style=\"tab-size:" + number(p.tabStops[1] - p.tabStops[0]) + "pt\"";
         html += '>';
-        for (const TextRun& run : p.runs) {
-            html += "<span style=\"" + spanStyle(run.style) + "\">";
-            appendEscaped(html, run.text);
-            html += "</span>";
-        }
+        appendRuns(p.runs);
         if (p.runs.empty()) html += "<br>";
         html += "</p>\n";
     }

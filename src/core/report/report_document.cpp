@@ -1,6 +1,8 @@
 #include "core/report/report_document.h"
+#include "core/report/report_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallyra {
 
@@ -11,10 +13,28 @@ std::string ReportParagraph::text() const {
     return out;
 }
 
+ReportDocument::ReportDocument() : width_(approximateTextWidth) {}
+
 void ReportDocument::setReportTabs(int count, std::string_view sampleFormat) {
     std::string sample = "+";
     sample += sampleFormat;
-    tabStops_ = reportTabStops(count, reportTabWidth(estimatedBaseFontWidth(sample)));
+    setCurrentTabStops(reportTabStops(count, reportTabWidth(estimatedBaseFontWidth(sample))));
+}
+
+void ReportDocument::setCurrentTabStops(std::vector<double> stops) {
+    tabStops_ = std::move(stops);
+    tableStart_ = paragraphs_.size();
+}
+
+void ReportDocument::widenTable(const ReportParagraph& line) {
+    if (tabStops_.size() < 2 || !width_) return;
+    double spacing = tabStops_[1] - tabStops_[0];
+    double needed = std::ceil(tabSpacingNeeded(line, width_));
+    if (needed <= spacing) return;
+    std::vector<double> old = tabStops_;
+    tabStops_ = reportTabStops(static_cast<int>(old.size()), needed);
+    for (std::size_t i = tableStart_; i < paragraphs_.size(); ++i)
+        if (paragraphs_[i].tabStops == old) paragraphs_[i].tabStops = tabStops_;
 }
 
 void ReportDocument::addReportLine(std::string_view text) {
@@ -25,6 +45,10 @@ void ReportDocument::addReportLine(std::string_view text) {
         ReportParagraph paragraph;
         paragraph.tabStops = tabStops_;
         if (!line.empty()) paragraph.runs.push_back({std::string(line), insertion_});
+        if (line.find('\t') != std::string_view::npos) {
+            widenTable(paragraph);
+            paragraph.tabStops = tabStops_;
+        }
         paragraphs_.push_back(std::move(paragraph));
         if (end == std::string_view::npos) return;
         std::size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);

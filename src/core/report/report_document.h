@@ -3,6 +3,7 @@
 #include "core/report/report_writer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,9 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// The width in points of `text` (no tabs) set in `style`.
+using TextWidthFunction = std::function<double(std::string_view text, const TextStyle& style)>;
+
 // Text in one style. Text is UTF-8; it holds no line breaks.
 struct TextRun {
     std::string text;
@@ -56,22 +60,30 @@ struct ReportParagraph {
 // style in force and the tab stops new paragraphs take. It is what the batch
 // runner and tests write reports to, and what the document readers and
 // writers work on.
+//
+// The stops set by setReportTabs are a minimum: when a line appended under
+// them has a cell too wide for its column, the stops of every line since
+// setReportTabs widen so that the cell fits (see report_tables.h).
 class ReportDocument : public ReportWriter {
   public:
+    ReportDocument();
     void setReportTabs(int count, std::string_view sampleFormat) override;
     void addReportLine(std::string_view text) override;
     void addReportTitle(std::string_view text) override;
     void addReportHeader(std::string_view text) override;
     void showReportEnd() override { ++reportEnds_; }
     void addReportBoldLine(std::string_view text) override;
-    void setReportTabStops(const std::vector<double>& stops) override { tabStops_ = stops; }
+    void setReportTabStops(const std::vector<double>& stops) override { setCurrentTabStops(stops); }
 
     // The style appended lines take; never reset by the report operations.
     TextStyle& insertionStyle() { return insertion_; }
     const TextStyle& insertionStyle() const { return insertion_; }
     // The tab stops (points) that appended paragraphs take.
     const std::vector<double>& currentTabStops() const { return tabStops_; }
-    void setCurrentTabStops(std::vector<double> stops) { tabStops_ = std::move(stops); }
+    // Later lines take `stops` as they are, until they need wider ones.
+    void setCurrentTabStops(std::vector<double> stops);
+    // How appended cells are measured (approximateTextWidth by default).
+    void setTextWidthFunction(TextWidthFunction width) { width_ = std::move(width); }
 
     // Appends a finished paragraph as it is (document readers). Adjacent runs
     // of one style are merged and empty runs dropped.
@@ -88,7 +100,11 @@ class ReportDocument : public ReportWriter {
     std::vector<ReportParagraph> paragraphs_;
     TextStyle insertion_;
     std::vector<double> tabStops_;
+    std::size_t tableStart_ = 0; // the first paragraph under the current stops
+    TextWidthFunction width_;
     int reportEnds_ = 0;
+
+    void widenTable(const ReportParagraph& line);
 };
 
 // Writes the session's welcome text: `dateTime` (skipped when empty), an

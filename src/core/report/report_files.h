@@ -16,19 +16,29 @@ void writeReportText(const ReportDocument& document, std::ostream& out);
 
 // Rich text (RTF 1.x, Windows-1252 with \uN escapes for other characters):
 // font and colour tables, per-run family, size, bold, italic, underline and
-// colour, and each paragraph's tab stops (\tx, in twips).
-void writeReportRtf(const ReportDocument& document, std::ostream& out);
+// colour, and each paragraph's tab stops (\tx, in twips). Report tables
+// (report_tables.h) are written as table rows (\trowd, \cellx, \cell,
+// \row), one cell per tab-separated piece, with column widths measured by
+// `width` (approximateTextWidth when empty) that fit an A4 page with 2 cm
+// margins; the page turns to landscape when a table needs it, and a table
+// wider still has its columns narrowed alike so that its cells wrap.
+void writeReportRtf(const ReportDocument& document, std::ostream& out,
+                    const TextWidthFunction& width = {});
 
 // A standalone UTF-8 HTML page: one preformatted paragraph per line, runs as
 // styled spans; tabs stay tabs with the paragraph's stop spacing as tab size.
+// Report tables are written as <table> rows, one cell per tab-separated piece.
 void writeReportHtml(const ReportDocument& document, std::ostream& out);
 
-// Writes in the given format.
-void writeReport(const ReportDocument& document, ReportFileFormat format, std::ostream& out);
+// Writes in the given format (`width` as for writeReportRtf).
+void writeReport(const ReportDocument& document, ReportFileFormat format, std::ostream& out,
+                 const TextWidthFunction& width = {});
 
 // Reads rich text as written above or by word processors: font and colour
 // tables, \b \i \ul \fs \f \cf \plain, \pard \tx \par, \tab, \'hh and \uN
-// escapes (with \uc), \cell and \row as tab and paragraph; destinations it
+// escapes (with \uc), table rows as lines of tab-separated cells (\cell as a
+// tab, the last one of a row dropped, \row as the paragraph end), \nestcell
+// as a tab; destinations it
 // does not show (\*..., headers, pictures, style sheet, info) are skipped.
 // Throws Error("Cannot read the rich text document: <reason>.") on malformed
 // input (no "{\rtf" start, unbalanced braces, bad escapes, \bin past the end,
@@ -49,7 +59,7 @@ ReportDocument readReportDocument(std::string_view bytes);
 // Saves to a file through a temporary file in the same folder that replaces
 // the target only when complete. Throws Error with the reason on failure.
 void saveReportFile(const ReportDocument& document, ReportFileFormat format,
-                    const std::string& path);
+                    const std::string& path, const TextWidthFunction& width = {});
 
 // Loads a file with readReportDocument. Throws Error when it cannot be read.
 ReportDocument loadReportFile(const std::string& path);

@@ -270,9 +270,16 @@ class RtfReader {
             }
         } else if (w == "deff") {
             defaultFont_ = n;
-        } else if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") {
+        } else if (w == "par" || w == "line" || w == "sect" || w == "page") {
             paragraphBreak();
-        } else if (w == "tab" || w == "cell" || w == "nestcell") {
+        } else if (w == "row") {
+            // Cells are separated by tabs: the row's last cell has none after it.
+            if (cellEnded_ && s.destination == Destination::Text) dropTrailingTab();
+            paragraphBreak();
+        } else if (w == "cell") {
+            text(U'\t');
+            cellEnded_ = s.destination == Destination::Text;
+        } else if (w == "tab" || w == "nestcell") {
             text(U'\t');
         } else if (w == "pard") {
             s.tabs.clear();
@@ -380,6 +387,7 @@ class RtfReader {
             break;
         }
         if (c < 0x20 && c != '\t') return; // control characters (an escaped line feed) are not text
+        cellEnded_ = false;
         if (paragraph_.runs.empty() || styleChanged_) {
             TextStyle style = currentStyle();
             styleChanged_ = false;
@@ -421,7 +429,15 @@ class RtfReader {
         endParagraph();
     }
 
+    void dropTrailingTab() {
+        if (paragraph_.runs.empty()) return;
+        std::string& last = paragraph_.runs.back().text;
+        if (!last.empty() && last.back() == '\t') last.pop_back();
+        if (last.empty()) paragraph_.runs.pop_back();
+    }
+
     void endParagraph() {
+        cellEnded_ = false;
         paragraph_.tabStops = stack_.empty() ? std::vector<double>{} : state().tabs;
         std::sort(paragraph_.tabStops.begin(), paragraph_.tabStops.end());
         document_.appendParagraph(std::move(paragraph_));
@@ -436,6 +452,7 @@ class RtfReader {
     int skip_ = 0;
     char32_t highSurrogate_ = 0;
     bool styleChanged_ = true;
+    bool cellEnded_ = false; // the last text was a \cell's tab
 
     std::map<int, std::string> fonts_;
     int fontNumber_ = -1;

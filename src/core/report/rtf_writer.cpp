@@ -1,9 +1,11 @@
 #include "core/report/report_files.h"
+#include "core/report/report_tables.h"
 #include "core/report/text_encoding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -52,7 +54,8 @@ void appendRtfText(std::string& out, std::string_view text) {
 
 } // namespace
 
-void writeReportRtf(const ReportDocument& document, std::ostream& out) {
+void writeReportRtf(const ReportDocument& document, std::ostream& out,
+                    const TextWidthFunction& measure) {
     // Font and colour tables of the styles in use; black is the automatic colour.
     std::map<std::string, int> fonts{{kReportBaseFamily, 0}};
     std::vector<std::string> fontNames{kReportBaseFamily};
@@ -71,27 +74,84 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
     };
 
     std::string body;
-    for (const ReportParagraph& p : document.paragraphs()) {
-        body += "\\pard";
+    auto appendStops = [&](const ReportParagraph& p) {
         for (double stop : p.tabStops) {
             body += "\\tx";
             body += std::to_string(std::lround(stop * 20));
         }
-        for (const TextRun& run : p.runs) {
-            const TextStyle& s = run.style;
-            body += "\\plain\\f";
-            body += std::to_string(fontIndex(s.family));
-            body += "\\fs";
-            body += std::to_string(std::max(1L, std::lround(s.pointSize * 2)));
-            if (s.bold) body += "\\b";
-            if (s.italic) body += "\\i";
-            if (s.underline) body += "\\ul";
-            int color = colorIndex(s.color);
-            if (color != 0) {
-                body += "\\cf";
-                body += std::to_string(color);
+    };
+    // A run restates its whole style when it differs from the one in force
+    // (character formatting carries over paragraphs, cells and rows).
+    std::optional<TextStyle> inForce;
+    auto appendStyle = [&](const TextStyle& s) {
+        if (inForce == s) return;
+        inForce = s;
+        body += "\\plain\\f";
+        body += std::to_string(fontIndex(s.family));
+        body += "\\fs";
+        body += std::to_string(std::max(1L, std::lround(s.pointSize * 2)));
+        if (s.bold) body += "\\b";
+        if (s.italic) body += "\\i";
+        if (s.underline) body += "\\ul";
+        int color = colorIndex(s.color);
+        if (color != 0) {
+            body += "\\cf";
+            body += std::to_string(color);
+        }
+        body += ' ';
+    };
+
+    const std::vector<ReportTable> tables = findReportTables(document);
+    const ReportPageLayout layout =
+        layoutReportPage(document, tables, measure ? measure : approximateTextWidth);
+    const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
+    std::size_t table = 0;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const ReportParagraph& p = paragraphs[i];
+        while (table < tables.size() && tables[table].end <= i)
+            ++table;
+        if (table < tables.size() && tables[table].first <= i) {
+            // A table row: one cell per tab-separated piece; a tab's \cell is
+            // written in the style of the run holding the tab.
+            const std::vector<int>& columns = layout.columns[table];
+            std::size_t cells = 1;
+            for (const TextRun& run : p.runs)
+                cells +=
+                    static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\t'));
+            body += "\\trowd\\trgaph" + std::to_string(kCellGapTwips) + "\\trleft-" +
+                    std::to_string(kCellGapTwips);
+            int right = -kCellGapTwips;
+            for (std::size_t c = 0; c < cells; ++c) {
+                right += columns[c];
+                body += "\\cellx";
+                body += std::to_string(right);
             }
-            body += ' ';
+            body += '\n';
+            // Rows after the first keep its paragraph properties.
+            if (i == tables[table].first) {
+                body += "\\pard\\intbl";
+                appendStops(p);
+                body += ' ';
+            }
+            for (const TextRun& run : p.runs) {
+                appendStyle(run.style);
+                std::string_view text = run.text;
+                for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
+                     tab = text.find('\t')) {
+                    appendRtfText(body, text.substr(0, tab));
+                    body += "\\cell ";
+                    text.remove_prefix(tab + 1);
+                }
+                appendRtfText(body, text);
+            }
+            body += "\\cell\\row\n";
+            continue;
+        }
+        body += "\\pard";
+        appendStops(p);
+        body += ' ';
+        for (const TextRun& run : p.runs) {
+            appendStyle(run.style);
             appendRtfText(body, run.text);
         }
         body += "\\par\n";
@@ -110,7 +170,16 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out) {
     for (Color c : colors)
         head += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) + "\\blue" +
                 std::to_string(c.blue) + ";";
-    head += "}\n\\viewkind4\n";
+    head += "}\n";
+    if (layout.landscape)
+        head += "\\landscape\\paperw" + std::to_string(kPaperLongTwips) + "\\paperh" +
+                std::to_string(kPaperShortTwips);
+    else
+        head += "\\paperw" + std::to_string(kPaperShortTwips) + "\\paperh" +
+                std::to_string(kPaperLongTwips);
+    for (const char* side : {"\\margl", "\\margr", "\\margt", "\\margb"})
+        head += side + std::to_string(kPageMarginTwips);
+    head += "\n\\viewkind4\n";
     out << head << body << "}\n";
 }
 

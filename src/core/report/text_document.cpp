@@ -77,13 +77,14 @@ ReportDocument readReportDocument(std::string_view bytes) {
     return looksLikeRtf(bytes) ? readRtf(bytes) : readPlainText(bytes);
 }
 
-void writeReport(const ReportDocument& document, ReportFileFormat format, std::ostream& out) {
+void writeReport(const ReportDocument& document, ReportFileFormat format, std::ostream& out,
+                 const TextWidthFunction& width) {
     switch (format) {
     case ReportFileFormat::Text:
         writeReportText(document, out);
         break;
     case ReportFileFormat::Rtf:
-        writeReportRtf(document, out);
+        writeReportRtf(document, out, width);
         break;
     case ReportFileFormat::Html:
         writeReportHtml(document, out);
@@ -92,7 +93,7 @@ void writeReport(const ReportDocument& document, ReportFileFormat format, std::o
 }
 
 void saveReportFile(const ReportDocument& document, ReportFileFormat format,
-                    const std::string& path) {
+                    const std::string& path, const TextWidthFunction& width) {
     namespace fs = std::filesystem;
     fs::path target(path);
     std::random_device entropy;
@@ -101,7 +102,7 @@ void saveReportFile(const ReportDocument& document, ReportFileFormat format,
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw Error("Cannot create " + path + ": " + std::strerror(errno));
-        writeReport(document, format, out);
+        writeReport(document, format, out, width);
         out.flush();
         if (!out) {
             out.close();

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/report/number_format.h"
 #include "core/report/report_document.h"
+#include "core/report/report_tables.h"
 #include "gui/message_box.h"
 #include "gui/session/report_text_document.h"
 #include "gui/session/search_dialog.h"
@@ -34,9 +35,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tallyra {
 
 namespace {
+
+// Block properties of report lines: the number of their setReportTabs and
+// the spacing it asked for.
+constexpr int kTableNumberProperty = QTextFormat::UserProperty + 1;
+constexpr int kTableMinimumProperty = QTextFormat::UserProperty + 2;
 
 // 8-point MS Sans Serif, or the platform's sans-serif at that size where the
 // family does not exist.
@@ -126,25 +134,81 @@ char TSession::reportDecimalSeparatorForLocale() {
 void TSession::setReportTabs(int count, std::string_view sampleFormat) {
     QFontMetrics metrics(baseFont());
     QString sample = "+" + QString::fromUtf8(sampleFormat.data(), sampleFormat.size());
-    tabStops_ = tallyra::reportTabStops(count, reportTabWidth(metrics.horizontalAdvance(sample)));
-    if (!tabStops_.empty()) showTabStops(tabStops_);
+    double width = reportTabWidth(metrics.horizontalAdvance(sample));
+    ++tableNumber_;
+    tableMinimum_ = width;
+    setTableStops(tallyra::reportTabStops(count, width));
 }
 
 void TSession::setReportTabStops(const std::vector<double>& stops) {
-    tabStops_ = stops;
-    if (!tabStops_.empty()) showTabStops(tabStops_);
+    // Stops given one by one start a table of their own, kept as given.
+    ++tableNumber_;
+    tableMinimum_ = stops.size() >= 2 ? stops[1] - stops[0] : 0;
+    setTableStops(stops);
 }
 
-void TSession::showTabStops(const std::vector<double>& stops) {
-    // The control lays out every paragraph with the document's stops.
+void TSession::setTableStops(std::vector<double> stops) {
+    tabStops_ = std::move(stops);
+    lineFormat_ = blockFormatWithTabs(tabStops_);
+    if (tabStops_.size() >= 2) {
+        lineFormat_.setProperty(kTableNumberProperty, tableNumber_);
+        lineFormat_.setProperty(kTableMinimumProperty, tableMinimum_);
+    }
+}
+
+void TSession::widenTableFor(std::string_view line) {
+    const TextWidths::Face& face = edit_->textWidths().face(insertion_.font().resolve(baseFont()));
+    double needed = std::ceil(tabSpacingNeeded(
+        line, tabStops_.size(), [&face](std::string_view cell) { return face.points(cell); }));
+    if (needed <= tabStops_[1] - tabStops_[0]) return;
+    setTableStops(tallyra::reportTabStops(static_cast<int>(tabStops_.size()), needed));
+    // The lines of this table so far are the last blocks carrying its number.
+    for (QTextBlock b = edit_->document()->lastBlock();
+         b.isValid() && b.blockFormat().intProperty(kTableNumberProperty) == tableNumber_;
+         b = b.previous())
+        QTextCursor(b).setBlockFormat(lineFormat_);
+}
+
+void TSession::fitTablesToFonts() {
+    // Each table's stops: its minimum, or wider where a cell needs it.
     QTextDocument* doc = edit_->document();
-    QTextOption option = doc->defaultTextOption();
-    QList<QTextOption::Tab> tabs = blockFormatWithTabs(stops).tabPositions();
-    qreal distance = stops.size() >= 2 ? (stops[1] - stops[0]) * tabPixelsPerPoint() : 80;
-    if (option.tabs() == tabs && option.tabStopDistance() == distance) return;
-    option.setTabs(tabs);
-    option.setTabStopDistance(distance);
-    doc->setDefaultTextOption(option);
+    const QFont base = baseFont();
+    TextWidthFunction width = edit_->textWidths().function();
+    QTextCursor group(doc);
+    group.beginEditBlock();
+    QTextBlock block = doc->firstBlock();
+    while (block.isValid()) {
+        const QTextBlockFormat format = block.blockFormat();
+        const int number = format.intProperty(kTableNumberProperty);
+        if (number == 0) {
+            block = block.next();
+            continue;
+        }
+        const double minimum = format.doubleProperty(kTableMinimumProperty);
+        const int count = static_cast<int>(format.tabPositions().size());
+        double spacing = minimum;
+        std::vector<QTextBlock> lines;
+        for (; block.isValid() && block.blockFormat().intProperty(kTableNumberProperty) == number;
+             block = block.next()) {
+            ReportParagraph paragraph;
+            paragraph.tabStops = tallyra::reportTabStops(count, minimum);
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                paragraph.runs.push_back({it.fragment().text().toStdString(),
+                                          toTextStyle(it.fragment().charFormat(), base)});
+            spacing = std::max(spacing, std::ceil(tabSpacingNeeded(paragraph, width)));
+            lines.push_back(block);
+        }
+        QTextBlockFormat widened = blockFormatWithTabs(tallyra::reportTabStops(count, spacing));
+        widened.setProperty(kTableNumberProperty, number);
+        widened.setProperty(kTableMinimumProperty, minimum);
+        for (const QTextBlock& line : lines)
+            if (line.blockFormat() != widened) QTextCursor(line).setBlockFormat(widened);
+        if (number == tableNumber_) {
+            tableMinimum_ = minimum;
+            setTableStops(tallyra::reportTabStops(count, spacing));
+        }
+    }
+    group.endEditBlock();
 }
 
 void TSession::flushReport() {
@@ -179,15 +243,15 @@ void TSession::appendParagraph(std::string_view text) {
     }
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat blockFormat = blockFormatWithTabs(tabStops_);
     if (blank_ && doc->isEmpty()) {
-        cursor.setBlockFormat(blockFormat);
+        cursor.setBlockFormat(lineFormat_);
         cursor.setBlockCharFormat(insertion_);
     } else {
-        cursor.insertBlock(blockFormat, insertion_);
+        cursor.insertBlock(lineFormat_, insertion_);
     }
     if (!text.empty()) cursor.insertText(fromUtf8(text), insertion_);
     blank_ = false;
+    if (tabStops_.size() >= 2 && text.find('\t') != std::string_view::npos) widenTableFor(text);
 }
 
 void TSession::addReportLine(std::string_view text) {
@@ -314,10 +378,6 @@ bool TSession::loadDocument(const QString& path) {
     flushReport();
     fillTextDocument(*edit_->document(), report);
     blank_ = report.empty();
-    std::vector<double> stops;
-    for (const ReportParagraph& p : report.paragraphs())
-        if (!p.tabStops.empty()) stops = p.tabStops;
-    showTabStops(stops);
     edit_->setTextCursor(QTextCursor(edit_->document()));
     return true;
 }
@@ -341,7 +401,7 @@ bool TSession::saveDocument(const QString& path, SaveFormat format) {
                     QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
         } else {
             saveReportFile(toReportDocument(), coreFormat(format),
-                           QFile::encodeName(path).toStdString());
+                           QFile::encodeName(path).toStdString(), edit_->textWidths().function());
         }
     } catch (const Error& e) {
         showTallyraMessage(this, QString::fromStdString(e.what()));
@@ -499,6 +559,8 @@ void TSession::applyBaseFont(const QFont& font) {
     all.mergeCharFormat(change);
     all.mergeBlockCharFormat(change);
     insertion_.merge(change);
+    // The cells are as wide as the new font makes them.
+    fitTablesToFonts();
 }
 
 void TSession::setFonts() {

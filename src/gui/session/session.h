@@ -63,6 +63,9 @@ class TSession : public QWidget, public ReportWriter {
     void setReportTabStops(const std::vector<double>& stops) override;
 
     // The attributes appended lines take, and the tab stops (points) they get.
+    // The stops of setReportTabs are a minimum: when an appended line has a
+    // cell too wide for its column in the font it is shown in, every line
+    // since setReportTabs takes stops wide enough for it (report_tables.h).
     QTextCharFormat insertionFormat() const { return insertion_; }
     const std::vector<double>& reportTabStops() const { return tabStops_; }
 
@@ -166,13 +169,20 @@ class TSession : public QWidget, public ReportWriter {
     QPrinter& printer();
     void appendLine(std::string_view text);
     void appendParagraph(std::string_view text);
-    void showTabStops(const std::vector<double>& stops);
+    void setTableStops(std::vector<double> stops);
+    void widenTableFor(std::string_view line);
+    void fitTablesToFonts();
 
     SessionEdit* edit_;
     QTextCharFormat insertion_;
     std::vector<double> tabStops_;
-    bool blank_ = true;      // no paragraph written or loaded yet
-    bool appending_ = false; // a report edit block is open
+    // The lines since the last setReportTabs carry its number in their block
+    // format; the minimum spacing too, to fit them again after a font change.
+    int tableNumber_ = 0;
+    double tableMinimum_ = 0;
+    QTextBlockFormat lineFormat_; // the block format appended lines take
+    bool blank_ = true;           // no paragraph written or loaded yet
+    bool appending_ = false;      // a report edit block is open
     QTextCursor appendCursor_;
     bool welcomed_ = false;
     std::unique_ptr<QPrinter> printer_;

@@ -3,9 +3,11 @@
 #include "core/error.h"
 #include "core/report/report_files.h"
 #include "gui/session/report_text_document.h"
+#include "gui/session/tabbed_text_layout.h"
 
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <sstream>
 
@@ -17,7 +19,11 @@ const char* const kRtfTypes[] = {"text/rtf", "application/rtf"};
 
 } // namespace
 
-SessionEdit::SessionEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+SessionEdit::SessionEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* doc = new QTextDocument(this);
+    doc->setDocumentLayout(new TabbedTextLayout(doc));
+    setDocument(doc);
+}
 
 QMimeData* SessionEdit::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
@@ -26,7 +32,7 @@ QMimeData* SessionEdit::createMimeDataFromSelection() const {
     ReportDocument selection =
         reportFromTextDocument(*document(), cursor.selectionStart(), cursor.selectionEnd());
     std::ostringstream rtf;
-    writeReportRtf(selection, rtf);
+    writeReportRtf(selection, rtf, widths_.function());
     QByteArray bytes = QByteArray::fromStdString(rtf.str());
     for (const char* type : kRtfTypes)
         data->setData(type, bytes);

@@ -81,8 +81,98 @@ TEST(ReportRtf, ReadsAWordProcessorDocument) {
 
     EXPECT_EQ(ps[3].text(), "\u201Cquoted\u201D\u00A0\u2014dash");
     EXPECT_EQ(ps[3].runs[0].style.pointSize, 12); // \plain
-    EXPECT_EQ(ps[4].text(), "one\ttwo\t");
+    EXPECT_EQ(ps[4].text(), "one\ttwo");          // a table row: its cells, tab-separated
     EXPECT_EQ(ps[5].text(), "last line without a paragraph mark");
+}
+
+// The right edge (twips from the left margin) of each table row of the RTF.
+std::vector<long> rowRightEdges(const std::string& rtf) {
+    std::vector<long> edges;
+    for (std::size_t row = rtf.find("\\trowd"); row != std::string::npos;
+         row = rtf.find("\\trowd", row + 1)) {
+        std::size_t end = rtf.find('\n', row);
+        std::size_t last = rtf.rfind("\\cellx", end);
+        edges.push_back(std::stol(rtf.substr(last + 6)));
+    }
+    return edges;
+}
+
+// The descriptive statistics' two tables in the session's 11-point bold,
+// with a nine-digit count as the wide cell.
+ReportDocument describeDocument(double pointSize) {
+    ReportDocument doc;
+    writeWelcomeText(doc, "");
+    doc.insertionStyle().pointSize = pointSize;
+    doc.setReportTabs(9, "0.00000");
+    doc.addReportLine("");
+    doc.addReportTitle("Descriptive Statistics");
+    doc.addReportHeader("Variable\tN\tMean\tMedian\tTrMean\tStd.Dev.\tSEMean\tMin\tMax");
+    for (const char* name : {"C1:Weight", "C2:Height"})
+        doc.addReportLine(std::string(name) +
+                          "\t10000.00000\t49.91230\t50.00000\t49.90000\t28.87000\t0.28870\t"
+                          "0.00000\t99.99000\t");
+    doc.addReportHeader("Variable\tQ1\tQ3\tIQR\tKurtosis\tSkewness");
+    doc.addReportLine("C1:Weight\t25.00000\t75.00000\t50.00000\t-1.20000\t0.00000\t");
+    doc.addReportLine("C2:Height\t25.00000\t75.00000\t50.00000\t-1.20000\t0.00000\t");
+    return doc;
+}
+
+TEST(ReportRtf, TablesAreWrittenAsRowsThatFitThePage) {
+    const int portraitText = 11906 - 2 * 1134;
+    const int landscapeText = 16838 - 2 * 1134;
+    for (double size : {7.0, 11.0}) {
+        ReportDocument doc = describeDocument(size);
+        std::string rtf = rtfOf(doc);
+        // Six rows, each cell a \cell: no tab characters are left in them.
+        std::vector<long> edges = rowRightEdges(rtf);
+        ASSERT_EQ(edges.size(), 6u) << size;
+        EXPECT_EQ(rtf.find("\\tab"), std::string::npos);
+        // Small print fits a portrait page; the 11-point table needs landscape.
+        bool landscape = rtf.find("\\landscape") != std::string::npos;
+        EXPECT_EQ(landscape, size > 7) << size;
+        for (long edge : edges)
+            EXPECT_LE(edge, landscape ? landscapeText : portraitText) << size;
+        // Ten columns (rows end with a tab: an empty last cell) on the wide rows.
+        std::size_t row = rtf.find("\\trowd", rtf.find("C1:Weight") - 400);
+        std::string definition = rtf.substr(row, rtf.find('\n', row) - row);
+        std::size_t cells = 0;
+        for (std::size_t at = definition.find("\\cellx"); at != std::string::npos;
+             at = definition.find("\\cellx", at + 1))
+            ++cells;
+        EXPECT_EQ(cells, 10u) << definition;
+
+        // Our reader turns the rows back into the lines, styles and stops.
+        ReportDocument back = readRtf(rtf);
+        ASSERT_EQ(back.paragraphs().size(), doc.paragraphs().size());
+        for (std::size_t i = 0; i < doc.paragraphs().size(); ++i) {
+            EXPECT_EQ(back.paragraphs()[i].runs, doc.paragraphs()[i].runs) << i;
+            EXPECT_EQ(back.paragraphs()[i].tabStops, doc.paragraphs()[i].tabStops) << i;
+        }
+    }
+
+    // Wider than a landscape page: the columns narrow alike to fit it.
+    ReportDocument wide;
+    wide.setReportTabs(30, "0.00");
+    std::string line;
+    for (int k = 0; k < 30; ++k)
+        line += "a rather long cell text " + std::to_string(k) + "\t";
+    wide.addReportLine(line);
+    std::string rtf = rtfOf(wide);
+    EXPECT_NE(rtf.find("\\landscape"), std::string::npos);
+    ASSERT_EQ(rowRightEdges(rtf).size(), 1u);
+    EXPECT_LE(rowRightEdges(rtf)[0], landscapeText);
+    EXPECT_EQ(readRtf(rtf).plainText(), wide.plainText());
+
+    // Cells are measured with the width function given.
+    ReportDocument narrow;
+    narrow.setReportTabs(2, "0.00");
+    narrow.addReportLine("x\ty");
+    std::ostringstream measured;
+    writeReportRtf(narrow, measured, [](std::string_view text, const TextStyle&) {
+        return 100.0 * static_cast<double>(text.size());
+    });
+    // 100 points is 2000 twips, with the allowance and both gaps.
+    EXPECT_EQ(rowRightEdges(measured.str()), std::vector<long>{2 * (2200 + 114) - 57});
 }
 
 TEST(ReportRtf, MalformedInputGivesAClearError) {
@@ -181,7 +271,12 @@ TEST(ReportHtml, StylesEscapesAndTabs) {
     writeReportHtml(sampleDocument(), out);
     std::string html = out.str();
     EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(html.find("µ-Weight {kg} \\ café €\t10.00000"), std::string::npos);
+    // The report table is an HTML table; the other lines are paragraphs.
+    EXPECT_NE(html.find("µ-Weight {kg} \\ café €</span></td><td><span"), std::string::npos);
+    EXPECT_NE(html.find("10.00000</span></td><td><span"), std::string::npos);
+    EXPECT_NE(html.find("😀</span></td><td></td></tr>"), std::string::npos);
+    EXPECT_EQ(html.find('\t'), std::string::npos);
+    EXPECT_NE(html.find("<p style=\"tab-size:70pt\"><span"), std::string::npos);
     EXPECT_NE(html.find("tab-size:70pt"), std::string::npos);
     EXPECT_NE(html.find("font-weight:bold;text-decoration:underline;color:#0000ff\">Variable"),
               std::string::npos);

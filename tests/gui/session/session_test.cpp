@@ -107,8 +107,8 @@ void SessionTest::reportAttributesPersistAndTabsAreInPoints() {
     QCOMPARE(ps[6].tabStops, (std::vector<double>{0, 70, 140, 210, 280, 350, 420, 490, 560}));
     QCOMPARE(ps[9].tabStops, (std::vector<double>{0, 70, 140, 210, 280, 350, 420, 490}));
     QVERIFY(ps[3].tabStops.empty()); // welcome lines come before any report
-    // The control shows the latest report's stops.
-    QCOMPARE(session.richEdit()->document()->defaultTextOption().tabs().size(), 8);
+    // Each line is shown with its own stops.
+    QCOMPARE(session.richEdit()->document()->lastBlock().blockFormat().tabPositions().size(), 8);
 
     // The report end is at the bottom of the view, once the view has caught up.
     for (int i = 0; i < 200; ++i)
@@ -237,7 +237,8 @@ void SessionTest::documentsRoundTripThroughFiles() {
     QVERIFY(written.saveDocument(htm, TSession::SaveFormat::Html));
     QVERIFY(written.saveDocument(pdf, TSession::SaveFormat::Pdf));
     QCOMPARE(TempDir::read(dir.file("session.txt")), original.plainText());
-    QVERIFY(TempDir::read(dir.file("session.htm")).find("Weight\t10.00000") != std::string::npos);
+    QVERIFY(TempDir::read(dir.file("session.htm")).find("Weight</span></td><td><span") !=
+            std::string::npos);
     QVERIFY(TempDir::read(dir.file("session.pdf")).rfind("%PDF", 0) == 0);
     QVERIFY(messages.texts.isEmpty());
 
