@@ -123,6 +123,8 @@ struct ControlLimits {
     bool showText = true;
     std::string textFormat = "0.00"; // number picture of the labels
     friend bool operator==(const ControlLimits&, const ControlLimits&) = default;
+};
+
 struct ChartSeries {
     SeriesKind kind = SeriesKind::Line;
     std::string title;
