@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace tallyra;
@@ -112,6 +113,22 @@ private slots:
             QCOMPARE(inside(w), QString());
             QVERIFY(w->height() >= 420);
         }
+    }
+
+    void everyToolButtonAndFileCommandHasAPicture() {
+        auto* bar = form->findChild<QToolBar*>("ToolBar1");
+        QVERIFY(bar);
+        int buttons = 0;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) {
+                ++buttons;
+                QVERIFY2(!a->icon().isNull(), qPrintable(a->toolTip()));
+            }
+        QVERIFY(buttons >= 19);
+        for (const char* command : {"file.new", "file.open", "file.saveAs", "session.print",
+                                    "edit.cut", "edit.paste", "edit.replace", "help.about"})
+            QVERIFY2(!form->action(command)->icon().isNull(), command);
+        QVERIFY(!QApplication::windowIcon().isNull());
     }
 
     void windowMenuListsAndClosesWindows() {
