@@ -324,8 +324,8 @@ RunOutcome runCapability(Workbook& book, const CapabilityOptions& options,
         parseSubgroupSize(options.subgroupSize, dataCol, context);
     if (!size)
         return RunOutcome::Stopped;
-    if (!readOptionalNumber(options.lowerSpec, "Lower specification limit error!", lsl, context) ||
-        !readOptionalNumber(options.upperSpec, "Upper specification limit error!", usl, context))
+    if (!readOptionalNumber(options.lowerLimit, "Lower specification limit error!", lsl, context) ||
+        !readOptionalNumber(options.upperLimit, "Upper specification limit error!", usl, context))
         return RunOutcome::Stopped;
     if (!lsl && !usl) {
         context.showMessage("You didn't specify any lower or upper specification limit.");

@@ -3,7 +3,7 @@
 #include "core/analysis/context.h"
 #include "core/error.h"
 #include "core/report/number_format.h"
-#include "core/stats/qc/control_chart_spec.h"
+#include "core/stats/qc/control_chart_description.h"
 #include "core/stats/qc/variables_chart_input.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/number_text.h"

@@ -1,6 +1,6 @@
 #include "core/analysis/context.h"
 #include "core/stats/qc/control_chart_engines.h"
-#include "core/stats/qc/control_chart_spec.h"
+#include "core/stats/qc/control_chart_description.h"
 #include "core/stats/qc/variables_chart_input.h"
 #include "core/stats/qc/variables_charts.h"
 #include "core/worksheet/columns.h"

@@ -68,7 +68,7 @@ class TWPP : public TNPP {
 };
 
 // "Capability Analysis (Normal Distribution)": data, subgroup size (a
-// constant or an ID column), specification limits and optional historical
+// constant or an ID column), tolerance limits (LSL, USL) and optional historical
 // mean and sigma. Select fills "Data :" and "Subgroup size :" in turn. Ok
 // draws the chart, writes the report and closes; a refusal keeps it open.
 class TCAPA : public AnalysisDialog {

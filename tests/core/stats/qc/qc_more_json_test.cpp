@@ -12,7 +12,7 @@ namespace {
 using test::JsonValue;
 
 // What scripts read of these charts: the second axis and the series on it,
-// the probability scale, and the specification lines' pens and marks.
+// the probability scale, and the LSL and USL lines' pens and marks.
 TEST(QcMoreJson, DescribesTheNewChartPieces) {
     JsonValue pareto = test::JsonParser::parse(
         chartToJson(paretoChart(paretoFromLabels({"B", "A", "B"}), "Defects")));

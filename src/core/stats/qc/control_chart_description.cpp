@@ -1,4 +1,4 @@
-#include "core/stats/qc/control_chart_spec.h"
+#include "core/stats/qc/control_chart_description.h"
 
 #include <cmath>
 
