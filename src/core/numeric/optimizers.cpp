@@ -253,7 +253,8 @@ OptimizeResult optMarquardt(const ResidualFunction& residuals, Vector start,
                 delta = qr.solve(rhs);
             }
             const double stepNorm = delta.norm(), bNorm = b.norm();
-            if (!std::isfinite(stepNorm) || stepNorm >= bNorm / kOptEpsilon)
+            // Measured against ‖B‖ + 1 so that a start at B = 0 is not singular.
+            if (!std::isfinite(stepNorm) || stepNorm >= (bNorm + 1) / kOptEpsilon)
                 return finish(OptStopReason::OptResSingular, S);
             if (stepNorm <= kOptEpsilon * (bNorm + kOptEpsilon))
                 return finish(OptStopReason::OptResSmallStep, S);
