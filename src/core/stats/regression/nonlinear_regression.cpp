@@ -120,6 +120,7 @@ RunOutcome runNonlinearRegression(Workbook& book, const NonlinearRegressionOptio
         const int weightCol = parseColumnRef(options.weights);
         const int weightRow = parseFirstDataRow(options.weightsFirstRow);
         const int count = countDataRows(&book, weightCol, weightRow, context);
+        if (count == 0) return RunOutcome::ShowDialogAgain;
         if (count != n) {
             context.showMessage(
                 "The following must be the same length:weight variable and response variable.");

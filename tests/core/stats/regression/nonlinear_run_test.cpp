@@ -211,6 +211,34 @@ TEST(NonlinearRegression, ZeroWeightIgnoresThePoint) {
               "The regression equation is :  Y = 2.0000+3.0000*LOG(X^1)+0.0000*SQRT(X^1)");
 }
 
+// The user model with no functions and powers ^1 is the line a + (b + c)·x:
+// b and c cannot be told apart, but the fit still finds the line.
+TEST(NonlinearRegression, UserModelStraightLine) {
+    Workbook book;
+    book.setTextRC(1, 1, "X");
+    book.setTextRC(1, 2, "Y");
+    for (int i = 0; i < 5; ++i) {
+        book.setNumberRC(i + 2, 1, i);
+        book.setNumberRC(i + 2, 2, 1 + 2 * i);
+    }
+    for (const char* method : {"marquardt", "bfgs"}) {
+        RecordingContext ctx;
+        NonlinearRegressionOptions o;
+        o.response = "C2:Y";
+        o.predictor = "C1:X";
+        o.model = "16";
+        o.method = method;
+        o.tolerance = "1e-12";
+        o.format = "0.000000";
+        EXPECT_EQ(runNonlinearRegression(book, o, ctx), RunOutcome::Reported);
+        const Lines report = lines(ctx);
+        ASSERT_EQ(report.size(), 8u) << method;
+        EXPECT_EQ(report[5], "a = 1.000000") << method;
+        const double b = std::stod(report[6].substr(4)), c = std::stod(report[7].substr(4));
+        EXPECT_NEAR(b + c, 2, 1e-5) << method;
+    }
+}
+
 // With "Data Fitted Graph" the data and the curve open in one chart window;
 // the single-column charts are those of the response.
 TEST(NonlinearRegression, DataFittedGraph) {
