@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -278,6 +280,21 @@ private slots:
         QCOMPARE(edited.bottom.maximum, 9.0);
         QVERIFY(!edited.series[0].visible);
         QCOMPARE(edited.series[0].marker, MarkerStyle::Square);
+    }
+
+    void chartEditorShowsEveryTabWhole() {
+        ChartEditor editor(lineChart());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* tabs = editor.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        const QTabBar* bar = tabs->tabBar();
+        QCOMPARE(bar->count(), 4);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(r.right() < bar->width(), qPrintable(bar->tabText(i)));
+            QVERIFY(r.width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+        }
     }
 
     void graphTableSelectAndModes() {
