@@ -51,8 +51,9 @@ TEST(Plots3DBatch, EachPlotDescribesItsGridOrSeries) {
         EXPECT_EQ(charts[i]["caption"].string, cases[i].caption);
         const std::string type = cases[i].gridType;
         EXPECT_EQ(charts[i].has("grid"), !type.empty()) << cases[i].command;
-        if (!type.empty())
+        if (!type.empty()) {
             EXPECT_EQ(charts[i]["grid"]["type"].string, type);
+        }
     }
     const JsonValue& contour = charts[0]["grid"];
     EXPECT_EQ(contour["contourStyle"].string, "lines");

@@ -15,7 +15,9 @@ namespace {
 constexpr int kContourLevels = 10;
 // The largest bubble's radius as a share of the plot's smaller side.
 constexpr double kLargestBubbleShare = 0.08;
-// A colour map finer than this shows nothing more on a screen.
+// The colour map's cells per side: fine enough that band edges of a small
+// grid are not steps, no finer than a screen shows.
+constexpr std::size_t kMinMapSide = 300;
 constexpr std::size_t kMaxMapSide = 1000;
 
 QCPColorGradient contourGradient(int levels) {
@@ -67,8 +69,8 @@ std::pair<std::size_t, double> locate(const std::vector<double>& positions, doub
 // with a missing corner stays missing.
 void fillColorMap(QCPColorMap* map, const NumericGrid& g) {
     const std::size_t nx = g.xs.size(), ny = g.ys.size();
-    const int sx = static_cast<int>(std::min(nx, kMaxMapSide));
-    const int sy = static_cast<int>(std::min(ny, kMaxMapSide));
+    const int sx = static_cast<int>(nx < 2 ? nx : std::clamp(nx, kMinMapSide, kMaxMapSide));
+    const int sy = static_cast<int>(ny < 2 ? ny : std::clamp(ny, kMinMapSide, kMaxMapSide));
     QCPColorMapData* data = map->data();
     data->setSize(sx, sy);
     data->setRange(QCPRange(g.xs.front(), g.xs.back()), QCPRange(g.ys.front(), g.ys.back()));
@@ -123,12 +125,12 @@ void drawContour(QCustomPlot& plot, const GridChart& grid, RenderedChart& render
             low = std::min(low, v);
             high = std::max(high, v);
         }
-    const QCPColorGradient gradient = contourGradient(static_cast<int>(levels.size()) + 1);
+    QCPColorGradient gradient = contourGradient(static_cast<int>(levels.size()) + 1);
     if (grid.contourStyle == ContourStyle::Bands || grid.type == GridChartType::Surface) {
         auto* map = new QCPColorMap(plot.xAxis, plot.yAxis);
         fillColorMap(map, g);
         map->setGradient(gradient);
-        map->setInterpolate(true);
+        map->setInterpolate(false); // bands keep sharp edges
         map->setDataRange(QCPRange(low, high > low ? high : low + 1));
         if (grid.legend) {
             QCPColorScale* scale = addColorScale(plot);
@@ -144,7 +146,7 @@ void drawContour(QCustomPlot& plot, const GridChart& grid, RenderedChart& render
     const QCPRange range(low, high > low ? high : low + 1);
     for (double level : levels) {
         auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
-        curve->setPen(QPen(gradient.color(level, range), 1.5));
+        curve->setPen(QPen(QColor::fromRgb(gradient.color(level, range)), 1.5));
         curve->setName(QString::fromStdString(formatReportNumber(level, "0.000", '.')));
         QVector<QCPCurveData> points;
         double t = 0;
