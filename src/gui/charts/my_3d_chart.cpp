@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DCamera>
