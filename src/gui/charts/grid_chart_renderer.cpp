@@ -333,9 +333,10 @@ QCPAbstractPlottable* addPoint3DSeries(QCustomPlot& plot, const ChartSpec& chart
         if (chart.depth) {
             auto* title = new QCPItemText(&plot);
             title->setSelectable(false);
-            title->position->setCoords(fromSpace(xAxis, ex.high + 0.5 * dx + 0.12 * ex.span()),
-                                       fromSpace(yAxis, ey.low + 0.5 * dy - 0.06 * ey.span()));
-            title->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // At the far end of the depth axis, inside the plot.
+            title->position->setCoords(fromSpace(xAxis, ex.high + dx),
+                                       fromSpace(yAxis, ey.low + dy + 0.04 * ey.span()));
+            title->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
             QFont font = title->font();
             if (chart.depth->titleFontSize > 0)
                 font.setPointSize(chart.depth->titleFontSize);

@@ -4,15 +4,19 @@
 #include "core/error.h"
 #include "gui/charts/chart_renderer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/Q3DTheme>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -65,6 +69,12 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
         graph.removeSeries(old);
         delete old;
     }
+    Q3DTheme* theme = graph.activeTheme();
+    theme->setType(Q3DTheme::ThemeQt);
+    QFont font = theme->font();
+    font.setPointSize(40); // labels are drawn at a size relative to this
+    theme->setFont(font);
+    graph.scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
     graph.axisX()->setTitle(QString::fromStdString(chart.bottom.title));
     graph.axisY()->setTitle(QString::fromStdString(chart.left.title));
     graph.axisZ()->setTitle(QString::fromStdString(chart.depth ? chart.depth->title : ""));
@@ -106,12 +116,30 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
 }
 
 bool openGLAvailable() {
+    if (QGuiApplication::platformName() == "offscreen")
+        return false;
     QOpenGLContext context;
     if (!context.create())
         return false;
     QOffscreenSurface surface;
     surface.create();
     return surface.isValid() && context.makeCurrent(&surface);
+}
+
+void prepareChartApplication(const std::vector<ChartSpec>& charts) {
+    if (QCoreApplication::instance())
+        return;
+    const bool surface = std::any_of(charts.begin(), charts.end(), [](const ChartSpec& c) {
+        return c.grid && c.grid->type == GridChartType::Surface;
+    });
+    if (!surface || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return ensureChartApplication();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    static int argc = 1;
+    static char name[] = "tallyra";
+    static char* argv[] = {name, nullptr};
+    // Lives until the process ends, as the offscreen one does.
+    new QApplication(argc, argv);
 }
 
 QImage renderSurfaceImage(const ChartSpec& chart, int width, int height) {

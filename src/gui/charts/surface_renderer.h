@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 class Q3DSurface;
 
@@ -18,7 +19,13 @@ namespace tallyra {
 void showSurface(Q3DSurface& graph, const ChartSpec& chart);
 
 // True when an OpenGL context can be made (a display with OpenGL exists).
+// The offscreen platform offers none that the surface can use.
 bool openGLAvailable();
+
+// Creates the application charts are drawn in, when the process has none:
+// on the display when a surface is among `charts` and a display exists (the
+// surface draws through OpenGL), otherwise on the offscreen platform.
+void prepareChartApplication(const std::vector<ChartSpec>& charts);
 
 // The surface drawn offscreen through an OpenGL context. Throws Error with a
 // clear message when there is no display with OpenGL.
