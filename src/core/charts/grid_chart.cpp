@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -21,9 +21,11 @@ std::string formatGridNumber(double v) {
         return "NAN";
     if (std::isinf(v))
         return v > 0 ? "INF" : "-INF";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    std::string text = buffer;
+    // Fixed with three decimals, rounded as printf's "%.3f" rounds.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                      std::chars_format::fixed, 3);
+    std::string text(buffer, result.ptr);
     if (text == "-0.000")
         text.erase(0, 1);
     return text;
@@ -49,14 +51,34 @@ std::vector<std::vector<std::string>> labelLevels(const std::vector<double>& sor
     return levels;
 }
 
-std::string pairKey(const std::string& x, const std::string& y) {
-    std::string key;
-    key.reserve(x.size() + y.size() + 1);
-    key += x;
-    key += '\t';
-    key += y;
-    return key;
-}
+// The distinct values of a sorted vector and the number of each one's
+// label text among the distinct texts (equal texts, equal numbers).
+class LabelIndex {
+public:
+    LabelIndex(const std::vector<double>& sorted, const std::vector<std::string>& labels) {
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            if (i == 0 || sorted[i] != values_.back())
+                values_.push_back(sorted[i]);
+        descending_ = values_.size() > 1 && values_.front() > values_.back();
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            texts_.push_back(i == 0 ? 0 : texts_.back() + (labels[i] != labels[i - 1] ? 1 : 0));
+    }
+    std::uint64_t textCount() const { return texts_.empty() ? 0 : texts_.back() + 1; }
+    std::uint64_t textOfLabel(std::size_t label) const { return texts_[label]; }
+    // The text number of a value of the vector.
+    std::uint64_t textOf(double v) const {
+        const auto at = descending_
+                            ? std::lower_bound(values_.begin(), values_.end(), v,
+                                               std::greater<double>())
+                            : std::lower_bound(values_.begin(), values_.end(), v);
+        return texts_[static_cast<std::size_t>(at - values_.begin())];
+    }
+
+private:
+    std::vector<double> values_;
+    std::vector<std::uint64_t> texts_;
+    bool descending_ = false;
+};
 
 } // namespace
 
@@ -91,19 +113,24 @@ GridChart buildValueGrid(const std::vector<double>& x, const std::vector<double>
     grid.columnLabels = labelLevels(xs, grid.columnCount, xName);
     grid.rowLabels = labelLevels(ys, grid.rowCount, yName);
 
-    // The first data row of each (x, y) text pair: the same cell a search
-    // of the table from its top finds.
-    std::unordered_map<std::string, std::size_t> first;
+    // The first data row of each pair of label texts: the cell a search of
+    // the table from its top finds. Rows and columns are keyed by the
+    // number of their text among the distinct texts, so no text is made
+    // per data row.
+    const LabelIndex xIndex(xs, grid.columnLabels[0]);
+    const LabelIndex yIndex(ys, grid.rowLabels[0]);
+    const auto yTexts = static_cast<std::uint64_t>(yIndex.textCount());
+    std::unordered_map<std::uint64_t, std::size_t> first;
     first.reserve(x.size());
     for (std::size_t i = 0; i < x.size(); ++i)
-        first.try_emplace(pairKey(gridText(x[i]), gridText(y[i])), i);
+        first.try_emplace(xIndex.textOf(x[i]) * yTexts + yIndex.textOf(y[i]), i);
 
     const auto rows = static_cast<std::size_t>(grid.rowCount);
     const auto columns = static_cast<std::size_t>(grid.columnCount);
     grid.cells.assign(rows * columns, std::string());
     for (std::size_t k = 0; k < columns; ++k)
         for (std::size_t l = 0; l < rows; ++l) {
-            auto found = first.find(pairKey(grid.columnLabels[0][k], grid.rowLabels[0][l]));
+            auto found = first.find(xIndex.textOfLabel(k) * yTexts + yIndex.textOfLabel(l));
             if (found != first.end())
                 grid.cells[l * columns + k] = gridText(z[found->second]);
         }
