@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
@@ -96,6 +97,27 @@ void BM_SurfaceFrame(benchmark::State& state) {
     }
 }
 
+// The surface shown in a window and turned by a timer for six seconds:
+// the frames per second the graph itself counts.
+void BM_SurfaceTurnFps(benchmark::State& state) {
+    Q3DSurface graph;
+    graph.resize(702, 520);
+    showSurface(graph, surfaceChart(data()));
+    graph.setMeasureFps(true);
+    graph.show();
+    Q3DCamera* camera = graph.scene()->activeCamera();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        float angle = 0;
+        while (clock.elapsed() < 6000) {
+            camera->setXRotation(angle += 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.counters["fps"] = graph.currentFps();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +131,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_SurfaceFrame", BM_SurfaceFrame)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    if (tallyra::openGLAvailable())
+        benchmark::RegisterBenchmark("BM_SurfaceTurnFps", BM_SurfaceTurnFps)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

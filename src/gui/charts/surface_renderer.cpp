@@ -34,10 +34,15 @@ QLinearGradient heightGradient() {
     return gradient;
 }
 
-QSurface3DSeries* newSeries(QSurfaceDataArray* rows) {
+// Beyond this many rows or columns the grid lines would only darken the
+// surface and slow every frame.
+constexpr std::size_t kMaxWireframeSide = 60;
+
+QSurface3DSeries* newSeries(QSurfaceDataArray* rows, bool wireframe) {
     auto* series = new QSurface3DSeries;
     series->dataProxy()->resetArray(rows);
-    series->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
+    series->setDrawMode(wireframe ? QSurface3DSeries::DrawSurfaceAndWireframe
+                                  : QSurface3DSeries::DrawSurface);
     series->setFlatShadingEnabled(false);
     series->setBaseGradient(heightGradient());
     series->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
@@ -69,6 +74,8 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
         graph.removeSeries(old);
         delete old;
     }
+    // Shadows cost more than the surface itself on a software renderer.
+    graph.setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
     Q3DTheme* theme = graph.activeTheme();
     theme->setType(Q3DTheme::ThemeQt);
     QFont font = theme->font();
@@ -91,8 +98,9 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
     for (double v : g.z)
         complete = complete && std::isfinite(v);
     const std::size_t nx = g.xs.size(), ny = g.ys.size();
+    const bool wireframe = std::max(nx, ny) <= kMaxWireframeSide;
     if (complete) {
-        graph.addSeries(newSeries(block(g, 0, ny - 1, 0, nx - 1)));
+        graph.addSeries(newSeries(block(g, 0, ny - 1, 0, nx - 1), wireframe));
         return;
     }
     // Holes: one strip per pair of rows and run of columns whose four
@@ -109,7 +117,7 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
             while (end + 1 < nx && has(r, end + 1) && has(r + 1, end + 1))
                 ++end;
             if (end > c)
-                graph.addSeries(newSeries(block(g, r, r + 1, c, end)));
+                graph.addSeries(newSeries(block(g, r, r + 1, c, end), wireframe));
             c = end + 1;
         }
     }
