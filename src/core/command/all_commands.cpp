@@ -2,6 +2,7 @@
 // its commands here, once; menus and the batch runner find them by name.
 
 #include "core/charts/chart_commands.h"
+#include "core/charts/plots3d_commands.h"
 #include "core/command/command.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
@@ -38,6 +39,7 @@ const CommandRegistry& commandRegistry() {
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
         registerNonlinearCommands(r);
+        registerPlot3DCommands(r);
         return r;
     }();
     return registry;

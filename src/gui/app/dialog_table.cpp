@@ -5,6 +5,7 @@
 
 #include "gui/charts/chart_dialogs.h"
 #include "gui/charts/histogram_dialog.h"
+#include "gui/charts/plot3d_dialogs.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
@@ -44,6 +45,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerAutocorrelationDialogs(registry);
     registerTimeSeriesPlotDialog(registry);
     registerNonlinearDialogs(registry);
+    registerPlot3DDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
