@@ -176,6 +176,16 @@ public:
 
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
 
+    // Forgets every row but keeps the memory for the next piece.
+    void reset() {
+        row_ = 0;
+        for (Sheet::ColumnData& c : columns_) {
+            c.types.clear();
+            c.values.clear();
+            c.strings.clear();
+        }
+    }
+
 private:
     // Forgets the cells of an incomplete record; it is parsed again, whole,
     // with the next block.
@@ -290,9 +300,10 @@ unsigned parseThreads() {
 
 // Parses one block into `main`, cut into pieces parsed at once; returns where
 // the first incomplete record starts (the block's end when `final`).
-const char* parseBlock(TextParser& main, const TextDialect& dialect, bool legacy,
-                       double rowsPerByte, const char* begin, const char* end, bool final,
-                       unsigned threads) {
+// `helpers` keeps the parsers of the later pieces from block to block.
+const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>>& helpers,
+                       const TextDialect& dialect, bool legacy, double rowsPerByte,
+                       const char* begin, const char* end, bool final, unsigned threads) {
     std::size_t size = static_cast<std::size_t>(end - begin);
     std::vector<const char*> cuts{begin};
     if (threads > 1 && size >= kMinParallelBlock) {
@@ -311,27 +322,27 @@ const char* parseBlock(TextParser& main, const TextDialect& dialect, bool legacy
     if (pieces == 1)
         return main.parse(begin, end, final);
 
-    struct Piece {
-        std::unique_ptr<TextParser> parser;
-        std::future<const char*> done;
-    };
-    std::vector<Piece> helpers(pieces);
+    if (helpers.size() < pieces)
+        helpers.resize(pieces);
+    std::vector<std::future<const char*>> done(pieces);
     for (std::size_t i = 1; i < pieces; ++i) {
-        helpers[i].parser = std::make_unique<TextParser>(dialect, legacy);
-        TextParser* parser = helpers[i].parser.get();
+        if (!helpers[i])
+            helpers[i] = std::make_unique<TextParser>(dialect, legacy);
+        TextParser* parser = helpers[i].get();
+        parser->reset();
         parser->setExpectedRows(
             static_cast<std::size_t>(static_cast<double>(cuts[i + 1] - cuts[i]) * rowsPerByte) + 16);
         bool last = i + 1 == pieces;
         const char* from = cuts[i];
         const char* to = cuts[i + 1];
-        helpers[i].done = std::async(std::launch::async, [parser, from, to, last, final] {
+        done[i] = std::async(std::launch::async, [parser, from, to, last, final] {
             return parser->parse(from, to, last && final);
         });
     }
     auto waitAll = [&] {
         for (std::size_t i = 1; i < pieces; ++i)
-            if (helpers[i].done.valid())
-                helpers[i].done.wait();
+            if (done[i].valid())
+                done[i].wait();
     };
     const char* reached;
     try {
@@ -348,13 +359,12 @@ const char* parseBlock(TextParser& main, const TextDialect& dialect, bool legacy
             return main.parse(reached, end, final);
         }
         try {
-            reached = helpers[i].done.get();
+            reached = done[i].get();
         } catch (...) {
             waitAll();
             throw;
         }
-        main.append(*helpers[i].parser);
-        helpers[i].parser.reset();
+        main.append(*helpers[i]);
     }
     return reached;
 }
@@ -375,6 +385,7 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
     const unsigned threads = parseThreads();
     const std::size_t blockSize = kPieceSize * threads;
     TextParser parser(dialect, legacy);
+    std::vector<std::unique_ptr<TextParser>> helpers;
     std::unique_ptr<char[]> block(new char[blockSize]);
     std::size_t carried = 0;
     bool first = true;
@@ -401,7 +412,7 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
                     static_cast<double>(fileSize) * rowsPerByte * 1.02 + 16));
         }
         const char* rest =
-            parseBlock(parser, dialect, legacy, rowsPerByte * 1.1, begin, end, final, threads);
+            parseBlock(parser, helpers, dialect, legacy, rowsPerByte * 1.1, begin, end, final, threads);
         if (final)
             break;
         carried = static_cast<std::size_t>(end - rest);
