@@ -10,10 +10,13 @@
 #include <orcus/spreadsheet/import_interface.hpp>
 
 #include <orcus/exception.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -203,6 +206,7 @@ public:
 
     const std::string& name() const { return name_; }
     std::vector<Sheet::ColumnData>& columns() { return cells_.columns(); }
+    void setInlineText(row_t row, col_t col, std::string_view s) { setText(row, col, s); }
 
 private:
     void setText(row_t row, col_t col, std::string_view s) {
@@ -276,6 +280,9 @@ public:
     }
     void finalize() override {}
 
+    std::size_t sheetCount() const { return sheets_.size(); }
+    SheetImport& sheet(std::size_t index) { return *sheets_[index]; }
+
     // Moves what was read into a workbook, one sheet per sheet read.
     Workbook take() {
         Workbook book;
@@ -299,17 +306,190 @@ private:
     std::vector<std::unique_ptr<SheetImport>> sheets_;
 };
 
+// ---- Inline strings ----------------------------------------------------
+// The .xlsx reader skips cells whose text is stored in the cell itself
+// (t="inlineStr"), as streaming writers, ours included, store them. They are
+// read here from the sheet parts.
+
+std::string attribute(std::string_view element, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = element.find(name, at)) != std::string_view::npos) {
+        bool start = at == 0 || element[at - 1] == ' ' || element[at - 1] == ':' ||
+                     element[at - 1] == '\t' || element[at - 1] == '\n';
+        std::size_t eq = at + name.size();
+        if (start && eq + 1 < element.size() && element[eq] == '=' &&
+            (element[eq + 1] == '"' || element[eq + 1] == '\'')) {
+            std::size_t close = element.find(element[eq + 1], eq + 2);
+            if (close == std::string_view::npos)
+                return {};
+            return std::string(element.substr(eq + 2, close - eq - 2));
+        }
+        at = eq;
+    }
+    return {};
+}
+
+std::string unescapeXml(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out.push_back(s[i]);
+            continue;
+        }
+        std::size_t semi = s.find(';', i);
+        if (semi == std::string_view::npos || semi - i > 10) {
+            out.push_back('&');
+            continue;
+        }
+        std::string_view name = s.substr(i + 1, semi - i - 1);
+        if (name == "amp") out.push_back('&');
+        else if (name == "lt") out.push_back('<');
+        else if (name == "gt") out.push_back('>');
+        else if (name == "quot") out.push_back('"');
+        else if (name == "apos") out.push_back('\'');
+        else if (name.size() > 1 && name[0] == '#') {
+            bool hex = name[1] == 'x' || name[1] == 'X';
+            unsigned long cp = 0;
+            for (char c : name.substr(hex ? 2 : 1)) {
+                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : hex && std::isxdigit(static_cast<unsigned char>(c))
+                            ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                            : -1;
+                if (d < 0 || cp > 0x10FFFF) {
+                    cp = 0x110000;
+                    break;
+                }
+                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+            }
+            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                cp = 0xFFFD;
+            if (cp < 0x80) {
+                out.push_back(static_cast<char>(cp));
+            } else if (cp < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else if (cp < 0x10000) {
+                out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            }
+        } else {
+            out.append(s.substr(i, semi - i + 1));
+        }
+        i = semi;
+    }
+    return out;
+}
+
+std::string readEntry(const orcus::zip_archive& zip, const std::string& name) {
+    std::vector<unsigned char> buf;
+    if (!zip.read_file_entry(name, buf))
+        return {};
+    return std::string(buf.begin(), buf.end());
+}
+
+// The sheet parts in workbook order, found through the workbook's relations.
+std::vector<std::string> sheetParts(const orcus::zip_archive& zip) {
+    std::string workbook = readEntry(zip, "xl/workbook.xml");
+    std::string rels = readEntry(zip, "xl/_rels/workbook.xml.rels");
+    std::unordered_map<std::string, std::string> targets;
+    for (std::size_t at = 0; (at = rels.find("<Relationship ", at)) != std::string::npos;) {
+        std::size_t end = rels.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string_view element(rels.data() + at, end - at);
+        std::string target = attribute(element, "Target");
+        if (!target.empty() && target[0] == '/')
+            target.erase(0, 1);
+        else
+            target = "xl/" + target;
+        targets[attribute(element, "Id")] = target;
+        at = end;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; (at = workbook.find("<sheet ", at)) != std::string::npos;) {
+        std::size_t end = workbook.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string_view element(workbook.data() + at, end - at);
+        auto it = targets.find(attribute(element, "id"));
+        parts.push_back(it == targets.end() ? std::string() : it->second);
+        at = end;
+    }
+    return parts;
+}
+
+void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factory) {
+    orcus::zip_archive_stream_fd stream(path.c_str());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    std::vector<std::string> parts = sheetParts(zip);
+    A1Resolver resolver;
+    for (std::size_t i = 0; i < parts.size() && i < factory.sheetCount(); ++i) {
+        if (parts[i].empty())
+            continue;
+        std::string xml = readEntry(zip, parts[i]);
+        const std::string_view marker = "\"inlineStr\"";
+        for (std::size_t at = 0; (at = xml.find(marker, at)) != std::string::npos;) {
+            std::size_t open = xml.rfind("<c ", at);
+            std::size_t tagEnd = xml.find('>', at);
+            std::size_t close = xml.find("</c>", at);
+            at += marker.size();
+            if (open == std::string::npos || tagEnd == std::string::npos ||
+                close == std::string::npos || xml[tagEnd - 1] == '/')
+                continue;
+            std::string ref = attribute(std::string_view(xml).substr(open, tagEnd - open), "r");
+            orcus::spreadsheet::src_address_t a;
+            try {
+                a = resolver.resolve_address(ref);
+            } catch (const std::exception&) {
+                continue;
+            }
+            // The text runs (<t> elements) of the cell, outside phonetic runs.
+            std::string text;
+            std::string_view body = std::string_view(xml).substr(tagEnd + 1, close - tagEnd - 1);
+            for (std::size_t t = 0; (t = body.find("<t", t)) != std::string_view::npos;) {
+                if (t + 2 >= body.size() || (body[t + 2] != '>' && body[t + 2] != ' ')) {
+                    t += 2;
+                    continue;
+                }
+                std::size_t start = body.find('>', t);
+                std::size_t stop = body.find("</t>", t);
+                if (start == std::string_view::npos || stop == std::string_view::npos ||
+                    stop < start)
+                    break;
+                if (body[start - 1] != '/')
+                    text += unescapeXml(body.substr(start + 1, stop - start - 1));
+                t = stop + 4;
+            }
+            factory.sheet(i).setInlineText(a.row, a.column, text);
+            at = close;
+        }
+    }
+}
+
 template <class Filter>
 Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
     WorkbookImport factory;
     try {
         Filter filter(&factory);
         filter.read_file(path.string());
+        if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
+            readInlineStrings(path, factory);
     } catch (const Error&) {
         throw;
     } catch (const std::exception& e) {
         throw Error("'" + path.string() + "' is not a readable " + kind +
                     " workbook: it is damaged or in another format (" + e.what() + ").");
+    } catch (...) {
+        throw Error("'" + path.string() + "' is not a readable " + kind +
+                    " workbook: it is damaged or in another format.");
     }
     return factory.take();
 }

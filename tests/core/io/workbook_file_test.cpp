@@ -43,6 +43,8 @@ TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
             EXPECT_EQ(book.textRC(3, 3), "FALSE");
             EXPECT_EQ(book.typeRC(4, 4), kFormulaText);
             EXPECT_EQ(book.textRC(4, 4), "abc");
+            EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é"); // texts kept in the cell
+            EXPECT_EQ(book.sheetAt(2).textRC(2, 2), "rich runs");
         }
         EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
         EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);

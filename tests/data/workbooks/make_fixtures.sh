@@ -5,7 +5,7 @@ set -e
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# .xlsx: two sheets; numbers, shared and inline strings, booleans, an error,
+# .xlsx: two sheets; numbers, shared and inline strings (sheet 2), booleans, an error,
 # cached formula results (number, text, error).
 mkdir -p "$tmp/x/_rels" "$tmp/x/xl/_rels" "$tmp/x/xl/worksheets"
 cat > "$tmp/x/[Content_Types].xml" <<'XML'
@@ -40,8 +40,8 @@ XML
 cat > "$tmp/x/xl/worksheets/sheet2.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
-<row r="1"><c r="A1" t="s"><v>6</v></c></row>
-<row r="2"><c r="A2"><v>7</v></c></row>
+<row r="1"><c r="A1" t="s"><v>6</v></c><c r="B1" t="inlineStr"><is><t>in &amp; line &#233;</t></is></c></row>
+<row r="2"><c r="A2"><v>7</v></c><c r="B2" t="inlineStr"><is><r><t xml:space="preserve">rich </t></r><r><t>runs</t></r></is></c></row>
 </sheetData></worksheet>
 XML
 rm -f mixed.xlsx
