@@ -478,8 +478,10 @@ template <class Filter>
 Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
     WorkbookImport factory;
     try {
-        Filter filter(&factory);
-        filter.read_file(path.string());
+        {
+            Filter filter(&factory);
+            filter.read_file(path.string());
+        } // frees the filter's copy of the sheets before they are read again
         if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
             readInlineStrings(path, factory);
     } catch (const Error&) {

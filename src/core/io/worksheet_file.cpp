@@ -111,6 +111,8 @@ Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
     std::string kind = nonWorksheetKind(head);
     if (!kind.empty())
         throw Error("'" + path.string() + "' is " + kind + ", not a worksheet file.");
+    if (csvSeparator != 0 && !binary)
+        return readCsvWorksheet(path, csvSeparator); // a separator given: any text is CSV
     if (named == FileFormat::Excel || named == FileFormat::Xlsx || named == FileFormat::Ods) {
         if (head.empty() || binary)
             throw Error("'" + path.string() + "' is not an Excel workbook: it is damaged or in "

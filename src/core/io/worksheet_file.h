@@ -20,7 +20,8 @@ const char* extensionOf(FileFormat format);
 // content, whatever the extension says: a compound file is an .xls workbook,
 // a zip archive an .xlsx or .ods workbook, text is CSV when named .csv or when
 // its first line has commas or semicolons but no tab, tab-separated text
-// otherwise. `csvSeparator` (',' or ';') overrides the detected CSV separator.
+// otherwise. `csvSeparator` (',', ';' or a tab) reads any text as CSV with
+// that separator.
 // Throws Error naming the file when it is missing, unreadable or not a
 // worksheet; callers replace their workbook only on success, so a failed read
 // never touches what the user has.

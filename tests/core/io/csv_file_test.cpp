@@ -72,6 +72,7 @@ TEST(CsvWorksheet, SeparatorIsDetectedOrGiven) {
     auto path = dir.write("forced.csv", "A;B\n1;2\n");
     EXPECT_EQ(readWorksheetFile(path, ',').lastCol(), 1);
     EXPECT_EQ(readWorksheetFile(path).lastCol(), 2);
+    EXPECT_EQ(readWorksheetFile(dir.write("semi.txt", "A;B\n1;2\n"), ';').lastCol(), 2);
     EXPECT_EQ(parseCsvSeparator("semicolon"), ';');
     EXPECT_THROW(parseCsvSeparator("pipe"), Error);
 }
