@@ -383,7 +383,10 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
     auto fileSize = std::filesystem::file_size(path, ec);
 
     const unsigned threads = parseThreads();
-    const std::size_t blockSize = kPieceSize * threads;
+    // A small file gets a block of its own size.
+    std::size_t blockSize = kPieceSize * threads;
+    if (!ec && fileSize < blockSize)
+        blockSize = std::max<std::size_t>(static_cast<std::size_t>(fileSize) + 1, 64u << 10);
     TextParser parser(dialect, legacy);
     std::vector<std::unique_ptr<TextParser>> helpers;
     std::unique_ptr<char[]> block(new char[blockSize]);
