@@ -15,6 +15,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -474,18 +477,93 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
     }
 }
 
+// ---- Zip sizes -----------------------------------------------------------
+// The zip reader trusts the sizes an archive declares and allocates them
+// before inflating: a damaged entry claiming gigabytes would exhaust memory.
+// Deflate cannot expand more than 1032 to 1 and a stored entry not at all, so
+// a declared size beyond that is refused before the archive is opened.
+
+std::uint64_t little(std::string_view b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+bool plausibleSizes(std::uint64_t compressed, std::uint64_t size, std::uint64_t method,
+                    std::uint64_t fileSize) {
+    if (compressed > fileSize)
+        return false;
+    if (method == 0)
+        return size == compressed;
+    return size <= compressed * 1100 + (1u << 20);
+}
+
+void checkZipSizes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string file{std::istreambuf_iterator<char>(in), {}};
+    const std::uint64_t fileSize = file.size();
+    const std::string eocd("PK\x05\x06", 4);
+    std::size_t end = file.rfind(eocd);
+    if (end == std::string::npos || end + 22 > file.size())
+        throw Error("the zip directory is missing");
+    std::uint64_t count = little(file, end + 10, 2);
+    std::uint64_t at = little(file, end + 16, 4);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (at + 46 > fileSize || little(file, at, 4) != 0x02014b50)
+            throw Error("the zip directory is damaged");
+        std::uint64_t method = little(file, at + 10, 2);
+        std::uint64_t compressed = little(file, at + 20, 4);
+        std::uint64_t size = little(file, at + 24, 4);
+        std::uint64_t nameLength = little(file, at + 28, 2);
+        std::uint64_t extraLength = little(file, at + 30, 2);
+        std::uint64_t commentLength = little(file, at + 32, 2);
+        std::uint64_t local = little(file, at + 42, 4);
+        // Zip64 sizes live in an extra field.
+        std::uint64_t extra = at + 46 + nameLength, extraEnd = extra + extraLength;
+        if (extraEnd > fileSize)
+            throw Error("the zip directory is damaged");
+        while (extra + 4 <= extraEnd) {
+            std::uint64_t id = little(file, extra, 2), length = little(file, extra + 2, 2);
+            std::uint64_t field = extra + 4;
+            if (id == 1) {
+                if (size == 0xFFFFFFFF && field + 8 <= extraEnd) {
+                    size = little(file, field, 8);
+                    field += 8;
+                }
+                if (compressed == 0xFFFFFFFF && field + 8 <= extraEnd)
+                    compressed = little(file, field, 8);
+            }
+            extra += 4 + length;
+        }
+        if (!plausibleSizes(compressed, size, method, fileSize))
+            throw Error("an entry declares a size its data cannot hold");
+        if (local + 30 <= fileSize && little(file, local, 4) == 0x04034b50) {
+            std::uint64_t localCompressed = little(file, local + 18, 4);
+            std::uint64_t localSize = little(file, local + 22, 4);
+            if (localCompressed != 0xFFFFFFFF && localSize != 0xFFFFFFFF &&
+                (localCompressed != 0 || localSize != 0) &&
+                !plausibleSizes(localCompressed, localSize, little(file, local + 8, 2), fileSize))
+                throw Error("an entry declares a size its data cannot hold");
+        }
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+}
+
 template <class Filter>
 Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
     WorkbookImport factory;
     try {
+        checkZipSizes(path);
         {
             Filter filter(&factory);
             filter.read_file(path.string());
         } // frees the filter's copy of the sheets before they are read again
         if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
             readInlineStrings(path, factory);
-    } catch (const Error&) {
-        throw;
+    } catch (const Error& e) {
+        throw Error("'" + path.string() + "' is not a readable " + kind +
+                    " workbook: it is damaged (" + e.what() + ").");
     } catch (const std::exception& e) {
         throw Error("'" + path.string() + "' is not a readable " + kind +
                     " workbook: it is damaged or in another format (" + e.what() + ").");
