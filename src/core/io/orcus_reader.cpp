@@ -14,6 +14,9 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <cctype>
+#include <zlib.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -499,6 +502,53 @@ bool plausibleSizes(std::uint64_t compressed, std::uint64_t size, std::uint64_t 
     return size <= compressed * 1100 + (1u << 20);
 }
 
+// Inflates one entry in small steps and compares its size and checksum with
+// what the directory declares: damaged compressed data is refused here, as
+// the XML parsers downstream do not survive all of it.
+void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t compressed,
+                    std::uint64_t size, std::uint64_t method, std::uint64_t crc) {
+    if (data + compressed > file.size())
+        throw Error("an entry runs past the end of the file");
+    const auto* in = reinterpret_cast<const Bytef*>(file.data() + data);
+    if (method == 0) {
+        uLong sum = crc32_z(0, in, static_cast<z_size_t>(compressed));
+        if (sum != crc)
+            throw Error("an entry's data is damaged");
+        return;
+    }
+    if (method != 8)
+        throw Error("an entry is compressed in an unknown way");
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        throw Error("out of memory");
+    std::vector<Bytef> out(1u << 16);
+    std::uint64_t total = 0;
+    uLong sum = crc32_z(0, nullptr, 0);
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(compressed, 1u << 30));
+    std::uint64_t left = compressed - z.avail_in;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (z.avail_in == 0 && left > 0) {
+            z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(left, 1u << 30));
+            left -= z.avail_in;
+        }
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        std::size_t got = out.size() - z.avail_out;
+        total += got;
+        sum = crc32_z(sum, out.data(), got);
+        if (total > size || (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0))
+            break;
+        if (rc == Z_BUF_ERROR && (got > 0 || left > 0))
+            rc = Z_OK;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || total != size || sum != crc)
+        throw Error("an entry's data is damaged");
+}
+
 void checkZipSizes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string file{std::istreambuf_iterator<char>(in), {}};
@@ -538,7 +588,12 @@ void checkZipSizes(const std::filesystem::path& path) {
         }
         if (!plausibleSizes(compressed, size, method, fileSize))
             throw Error("an entry declares a size its data cannot hold");
-        if (local + 30 <= fileSize && little(file, local, 4) == 0x04034b50) {
+        std::uint64_t crc = little(file, at + 16, 4);
+        if (local + 30 > fileSize || little(file, local, 4) != 0x04034b50)
+            throw Error("an entry is missing");
+        checkEntryData(file, local + 30 + little(file, local + 26, 2) + little(file, local + 28, 2),
+                       compressed, size, method, crc);
+        {
             std::uint64_t localCompressed = little(file, local + 18, 4);
             std::uint64_t localSize = little(file, local + 22, 4);
             if (localCompressed != 0xFFFFFFFF && localSize != 0xFFFFFFFF &&
