@@ -48,7 +48,7 @@ const std::filesystem::path& bigTextFile() {
 }
 
 // The same sheet as CSV: the text file with commas for tabs.
-const std::filesystem::path& bigCsvFile() {
+[[maybe_unused]] const std::filesystem::path& bigCsvFile() {
     static const std::filesystem::path path = [] {
         std::filesystem::path p = std::filesystem::temp_directory_path() / "tallyra-bench-1Mx10.csv";
         if (std::filesystem::exists(p))
