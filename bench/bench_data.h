@@ -47,4 +47,26 @@ const std::filesystem::path& bigTextFile() {
     return path;
 }
 
+// The same sheet as CSV: the text file with commas for tabs.
+[[maybe_unused]] const std::filesystem::path& bigCsvFile() {
+    static const std::filesystem::path path = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() / "tallyra-bench-1Mx10.csv";
+        if (std::filesystem::exists(p))
+            return p;
+        std::ifstream in(bigTextFile(), std::ios::binary);
+        std::ofstream out(p, std::ios::binary);
+        std::string block(1 << 20, '\0');
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount()) {
+            block.resize(static_cast<std::size_t>(in.gcount()));
+            for (char& c : block)
+                if (c == '\t')
+                    c = ',';
+            out << block;
+            block.resize(1 << 20);
+        }
+        return p;
+    }();
+    return path;
+}
+
 } // namespace

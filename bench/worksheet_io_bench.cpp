@@ -15,6 +15,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace tallyra;
@@ -35,6 +37,46 @@ void BM_ReadText1Mx10(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 BENCHMARK(BM_ReadText1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Peak resident memory of the process so far, in MiB: run one benchmark at a
+// time (--benchmark_filter) to read it as that benchmark's peak.
+void reportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ReadCsv1Mx10(benchmark::State& state) {
+    const fs::path& path = bigCsvFile();
+    for (auto _ : state) {
+        Workbook book = readWorksheetFile(path);
+        benchmark::DoNotOptimize(book.lastRow());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ReadCsv1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1,000,000 x 10 sheet as .xlsx, written once.
+const fs::path& bigXlsxFile() {
+    static const fs::path path = [] {
+        fs::path p = fs::temp_directory_path() / "tallyra-bench-1Mx10.xlsx";
+        if (!fs::exists(p))
+            writeWorksheetFile(readWorksheetFile(bigTextFile()), p, FileFormat::Xlsx);
+        return p;
+    }();
+    return path;
+}
+
+void BM_ReadXlsx1Mx10(benchmark::State& state) {
+    const fs::path& path = bigXlsxFile();
+    for (auto _ : state) {
+        Workbook book = readWorksheetFile(path);
+        benchmark::DoNotOptimize(book.lastRow());
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ReadXlsx1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 Workbook numericSheet(int rows, int cols) {
     Workbook book;
@@ -83,6 +125,13 @@ void BM_WriteXls65536x10(benchmark::State& state) {
     writeBenchmark(state, book, FileFormat::Excel, "tallyra-bench-out.xls");
 }
 BENCHMARK(BM_WriteXls65536x10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteXlsx1Mx10(benchmark::State& state) {
+    static const Workbook book = readWorksheetFile(bigTextFile());
+    writeBenchmark(state, book, FileFormat::Xlsx, "tallyra-bench-out.xlsx");
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_WriteXlsx1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

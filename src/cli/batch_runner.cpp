@@ -5,6 +5,7 @@
 #include "core/command/command.h"
 #include "core/command/script.h"
 #include "core/error.h"
+#include "core/io/csv_file.h"
 #include "core/io/worksheet_file.h"
 #include "core/report/number_format.h"
 #include "core/report/report_files.h"
@@ -28,7 +29,8 @@ namespace {
 const char* const kUsage =
     "Usage: tallyra-batch [options] FILE\n"
     "\n"
-    "Opens the worksheet FILE (.xls or tab-separated .txt), runs the commands\n"
+    "Opens the worksheet FILE (.xls, .xlsx, .ods, .csv or tab-separated .txt),\n"
+    "runs the commands\n"
     "given with --run in order and prints their report. Without --run and\n"
     "--save it lists the columns as column references with the number of\n"
     "numeric and of filled rows from row 2.\n"
@@ -45,7 +47,9 @@ const char* const kUsage =
     "  --full-precision  print every number of the report in its shortest\n"
     "                 round-trip form instead of its picture\n"
     "  --save OUT     after the runs, write the workbook to OUT in the format\n"
-    "                 its extension names (.xls, .txt or .htm)\n"
+    "                 its extension names (.xls, .xlsx, .csv, .txt or .htm)\n"
+    "  --csv-delimiter SEP  read a CSV FILE with SEP (comma, semicolon, tab, ','\n"
+    "                 or ';') between fields instead of the one found in it\n"
     "  --charts DIR   write each chart the runs draw into the folder DIR, named\n"
     "                 by its number and caption (01-Histogram_of_Weight.png)\n"
     "  --chart-format FMT  png (the default), jpg, pdf, svg, or json for the\n"
@@ -69,6 +73,7 @@ struct BatchOptions {
     std::string chartFormat = "png";
     bool fullPrecision = false;
     bool help = false;
+    char csvSeparator = 0;
 };
 
 // Throws Error naming the offending argument.
@@ -95,6 +100,8 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
             options.chartsTo = value();
         else if (arg == "--chart-format")
             options.chartFormat = value();
+        else if (arg == "--csv-delimiter")
+            options.csvSeparator = parseCsvSeparator(value());
         else if (arg == "--full-precision")
             options.fullPrecision = true;
         else if (arg.size() > 1 && arg[0] == '-')
@@ -130,7 +137,10 @@ ReportFileFormat reportFormatFor(const std::string& path) {
     switch (formatForPath(path)) {
     case FileFormat::Text: return ReportFileFormat::Text;
     case FileFormat::Html: return ReportFileFormat::Html;
-    case FileFormat::Excel: break;
+    case FileFormat::Excel:
+    case FileFormat::Csv:
+    case FileFormat::Xlsx:
+    case FileFormat::Ods: break;
     }
     std::string ext = std::filesystem::path(path).extension().string();
     for (char& c : ext)
@@ -263,7 +273,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const bool jsonCharts = isJsonFormat(options.chartFormat);
         if (!options.chartsTo.empty() && !jsonCharts)
             chartFormat = checkChartFormat(options.chartFormat);
-        Workbook book = readWorksheetFile(options.file);
+        Workbook book = readWorksheetFile(options.file, options.csvSeparator);
         ConsoleContext context(err);
         FullPrecisionScope precision(options.fullPrecision);
         // A design written into a new worksheet makes that one active: later

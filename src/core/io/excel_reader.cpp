@@ -185,6 +185,12 @@ class BiffScanner {
                 codepage_ = get16(d);
             } else if (type == 0x00FC) {
                 checkSharedStrings(pos - 4 - length);
+            } else if (type == 0x041E) {
+                // A number format's text must fit its record.
+                std::size_t need = biff8_ ? (length < 5 ? 5 : 5 + std::size_t{get16(d + 2)} *
+                                                                  ((d[4] & 1) ? 2 : 1))
+                                          : (length < 3 ? 3 : 3 + std::size_t{static_cast<unsigned char>(d[2])});
+                if (need > length) throw Error("a number format is damaged");
             }
         }
     }

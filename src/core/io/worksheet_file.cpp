@@ -1,6 +1,7 @@
 #include "core/io/worksheet_file.h"
 
 #include "core/error.h"
+#include "core/io/csv_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,12 @@ FileFormat formatForPath(const fs::path& path) {
         return FileFormat::Text;
     if (ext == ".htm" || ext == ".html")
         return FileFormat::Html;
+    if (ext == ".csv")
+        return FileFormat::Csv;
+    if (ext == ".xlsx")
+        return FileFormat::Xlsx;
+    if (ext == ".ods")
+        return FileFormat::Ods;
     return FileFormat::Excel;
 }
 
@@ -26,6 +33,9 @@ const char* extensionOf(FileFormat format) {
     switch (format) {
     case FileFormat::Text: return ".txt";
     case FileFormat::Html: return ".htm";
+    case FileFormat::Csv: return ".csv";
+    case FileFormat::Xlsx: return ".xlsx";
+    case FileFormat::Ods: return ".ods";
     case FileFormat::Excel: break;
     }
     return ".xls";
@@ -33,27 +43,87 @@ const char* extensionOf(FileFormat format) {
 
 namespace {
 
-bool startsWithCompoundFileSignature(const fs::path& path) {
-    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+// The first bytes of a file, enough to tell what it holds.
+std::string fileHead(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, 8);
-    return in.gcount() == 8 && std::memcmp(head, kSignature, 8) == 0;
+    if (!in)
+        throw Error("Cannot open the worksheet file '" + path.string() + "': " +
+                    std::strerror(errno) + ".");
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// What a file that is no worksheet holds, for the message; empty when it
+// looks like text.
+std::string nonWorksheetKind(std::string_view head) {
+    if (startsWith(head, "%PDF"))
+        return "a PDF document";
+    if (startsWith(head, "{\\rtf"))
+        return "a rich-text document";
+    if (startsWith(head, "\x89PNG") || startsWith(head, "\xFF\xD8\xFF") ||
+        startsWith(head, "GIF8"))
+        return "a picture";
+    std::string_view text = head;
+    if (startsWith(text, "\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
+                             text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    if (startsWith(text, "<"))
+        return "an HTML or XML document";
+    return {};
+}
+
+// The text's first line has no tab but a comma or a semicolon.
+bool looksLikeCsv(std::string_view head) {
+    std::string_view line = head.substr(0, head.find('\n'));
+    return line.find('\t') == std::string_view::npos &&
+           line.find_first_of(",;") != std::string_view::npos;
 }
 
 } // namespace
 
-Workbook readWorksheetFile(const fs::path& path) {
+Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         throw Error("The worksheet file '" + path.string() + "' does not exist.");
     if (fs::is_directory(path, ec))
         throw Error("'" + path.string() + "' is a folder, not a worksheet file.");
-    if (startsWithCompoundFileSignature(path))
+    const std::string head = fileHead(path);
+    const FileFormat named = formatForPath(path);
+    if (startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return readExcelWorksheet(path);
-    if (formatForPath(path) == FileFormat::Excel && path.extension() != "")
-        throw Error("'" + path.string() + "' is not an Excel workbook: it is damaged or in "
-                    "another format.");
+    if (startsWith(head, "PK\x03\x04")) {
+        // An OpenDocument archive names its type in its first entry.
+        if (head.find("application/vnd.oasis.opendocument.spreadsheet") != std::string::npos)
+            return readOdsWorksheet(path);
+        if (head.find("application/vnd.oasis.opendocument") != std::string::npos)
+            throw Error("'" + path.string() + "' is an OpenDocument file but not a spreadsheet.");
+        return readXlsxWorksheet(path);
+    }
+    const bool binary = head.find('\0') != std::string::npos;
+    std::string kind = nonWorksheetKind(head);
+    if (!kind.empty())
+        throw Error("'" + path.string() + "' is " + kind + ", not a worksheet file.");
+    if (csvSeparator != 0 && !binary)
+        return readCsvWorksheet(path, csvSeparator); // a separator given: any text is CSV
+    if (named == FileFormat::Excel || named == FileFormat::Xlsx || named == FileFormat::Ods) {
+        if (head.empty() || binary)
+            throw Error("'" + path.string() + "' is not an Excel workbook: it is damaged or in "
+                        "another format.");
+        // Text under a workbook's name: read it for what it is.
+        if (looksLikeCsv(head))
+            return readCsvWorksheet(path, csvSeparator);
+        return readTextWorksheet(path);
+    }
+    if (named == FileFormat::Csv || (named != FileFormat::Text && looksLikeCsv(head)))
+        return readCsvWorksheet(path, csvSeparator);
     return readTextWorksheet(path);
 }
 
@@ -74,12 +144,19 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
             case FileFormat::Excel: writeExcelWorksheet(book, out); break;
             case FileFormat::Text: writeTextWorksheet(book, out); break;
             case FileFormat::Html: writeHtmlWorksheet(book, out); break;
+            case FileFormat::Csv: writeCsvWorksheet(book, out); break;
+            case FileFormat::Xlsx: break; // written by file name below
+            case FileFormat::Ods:
+                throw Error("Cannot write the worksheet file '" + path.string() +
+                            "': .ods files are read only; save as .xlsx instead.");
             }
             out.flush();
             if (!out)
                 throw Error("Cannot write the worksheet file '" + path.string() +
                             "': the disk may be full.");
         }
+        if (format == FileFormat::Xlsx)
+            writeXlsxWorksheet(book, temp);
         std::error_code ec;
         fs::rename(temp, target, ec);
         if (ec)

@@ -7,21 +7,25 @@
 namespace tallyra {
 
 // Worksheet file formats, as the save dialog's filters name them.
-enum class FileFormat { Excel, Text, Html };
+enum class FileFormat { Excel, Text, Html, Csv, Xlsx, Ods };
 
 // The format a path names by its extension: .txt is text, .htm/.html is HTML,
-// anything else the spreadsheet format.
+// .csv CSV, .xlsx and .ods those workbooks, anything else the spreadsheet
+// format.
 FileFormat formatForPath(const std::filesystem::path& path);
-// ".xls", ".txt" or ".htm".
+// ".xls", ".txt", ".htm", ".csv", ".xlsx" or ".ods".
 const char* extensionOf(FileFormat format);
 
-// Reads a worksheet file into a fresh workbook. The format is recognised from
-// the content: a compound-file signature is a spreadsheet; a file named .xls
-// without one is refused; anything else is read as text.
+// Reads a worksheet file into a fresh workbook. The reader is picked by the
+// content, whatever the extension says: a compound file is an .xls workbook,
+// a zip archive an .xlsx or .ods workbook, text is CSV when named .csv or when
+// its first line has commas or semicolons but no tab, tab-separated text
+// otherwise. `csvSeparator` (',', ';' or a tab) reads any text as CSV with
+// that separator.
 // Throws Error naming the file when it is missing, unreadable or not a
 // worksheet; callers replace their workbook only on success, so a failed read
 // never touches what the user has.
-Workbook readWorksheetFile(const std::filesystem::path& path);
+Workbook readWorksheetFile(const std::filesystem::path& path, char csvSeparator = 0);
 
 // Writes the workbook in the given format. The file is written beside its
 // final place under a temporary name and renamed over it only when complete,
@@ -38,5 +42,10 @@ void writeHtmlWorksheet(const Workbook& book, std::ostream& out);
 // Throws Error when a sheet exceeds 65,536 rows or 256 columns or a text
 // exceeds 8,192 characters, before anything is written.
 void writeExcelWorksheet(const Workbook& book, std::ostream& out);
+// Every sheet of an .xlsx or .ods workbook; formulas keep their cached results.
+Workbook readXlsxWorksheet(const std::filesystem::path& path);
+Workbook readOdsWorksheet(const std::filesystem::path& path);
+// Writes every sheet as an .xlsx workbook to the file at `path`.
+void writeXlsxWorksheet(const Workbook& book, const std::filesystem::path& path);
 
 } // namespace tallyra

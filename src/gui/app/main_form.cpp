@@ -428,10 +428,11 @@ void TMainForm::saveCurrentWorksheet() {
 }
 
 void TMainForm::saveCurrentWorksheetAs(const QString& typed, int filterIndex) {
-    const FileFormat formats[] = {FileFormat::Excel, FileFormat::Text, FileFormat::Html};
+    const FileFormat formats[] = {FileFormat::Excel, FileFormat::Text, FileFormat::Html,
+                                  FileFormat::Csv, FileFormat::Xlsx};
     try {
         BusyCursor busy;
-        workbench_->saveCurrentWorksheetAs(typed.toStdString(), formats[std::clamp(filterIndex, 0, 2)]);
+        workbench_->saveCurrentWorksheetAs(typed.toStdString(), formats[std::clamp(filterIndex, 0, 4)]);
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
     }
@@ -555,7 +556,9 @@ void TMainForm::createActions() {
     defineCommand("file.new", [this] { newWorksheet(); });
     defineCommand("file.open", [this] {
         QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                                    "Excel Worksheets (*.xls);;Text (*.txt)");
+                                                    "Excel Worksheets (*.xls);;Text (*.txt);;"
+                                                    "CSV (*.csv);;Workbooks (*.xlsx *.ods);;"
+                                                    "All files (*)");
         if (!path.isEmpty())
             openWorksheetFile(path);
     });
@@ -564,7 +567,8 @@ void TMainForm::createActions() {
     defineCommand("file.saveAs", [this] {
         QFileDialog dialog(this, "Save worksheet as");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({"Excel files (*.xls)", "Text files (*.txt)", "HTML files (*.htm)"});
+        dialog.setNameFilters({"Excel files (*.xls)", "Text files (*.txt)", "HTML files (*.htm)",
+                                "CSV files (*.csv)", "Excel 2007 workbooks (*.xlsx)"});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));

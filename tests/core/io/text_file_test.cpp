@@ -96,7 +96,8 @@ TEST(WorksheetFile, UnreadableFilesGiveAMessageNamingTheFile) {
         {dir.write("noise.txt", binary), "is not a worksheet file"},
         {dir.write("noise.xls", binary), "is not an Excel workbook"},
         {dir.write("empty.xls", ""), "is not an Excel workbook"},
-        {dir.write("text.xls", "A\tB\n1\t2\n"), "is not an Excel workbook"},
+        {dir.write("page.xls", "<html><body>1</body></html>"), "is an HTML or XML document"},
+        {dir.write("broken.xlsx", std::string("PK\x03\x04", 4) + "junk"), "not a readable .xlsx"},
         {dir.file(""), "is a folder"},
     };
     for (const auto& c : cases) {

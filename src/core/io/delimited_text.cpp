@@ -1,0 +1,513 @@
+// Delimited text worksheets (tab-separated text, CSV): one record per line.
+// Reading streams the file in large blocks; each block is cut at line breaks
+// into one piece per core, the pieces are parsed at once and stitched back in
+// order. A cut that falls inside a quoted field is found when the piece before
+// it does not end exactly at the cut; the rest of the block is then parsed in
+// one piece. Fields are parsed in place and whole columns are built before
+// they are handed to the sheet.
+
+#include "core/io/delimited_text.h"
+
+#include "core/error.h"
+#include "core/worksheet/number_text.h"
+
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+namespace tallyra {
+
+namespace {
+
+// Bytes each core parses per block.
+constexpr std::size_t kPieceSize = 4u << 20;
+// Blocks smaller than this are parsed in one piece.
+constexpr std::size_t kMinParallelBlock = 1u << 20;
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3 : 4;
+        if (extra > 0 && (extra == 4 || c == 0xC0 || c == 0xC1 || c > 0xF4 || i + extra >= n))
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+struct NotUtf8 {};
+
+class TextParser {
+public:
+    TextParser(const TextDialect& dialect, bool legacy)
+        : sep_(dialect.separator), decimalComma_(dialect.decimalComma), legacy_(legacy) {}
+
+    void setExpectedRows(std::size_t rows) { expectedRows_ = rows; }
+
+    // Parses the complete records of [p, end) and returns where the first
+    // incomplete one starts. With `final` everything is consumed.
+    const char* parse(const char* p, const char* end, bool final) {
+        while (p < end) {
+            const char* recordStart = p;
+            int col = 0;
+            bool complete = false;
+            while (true) {
+                ++col;
+                if (p < end && *p == '"') {
+                    std::string text;
+                    const char* q = p + 1;
+                    bool closed = false;
+                    while (q < end) {
+                        const char* quote = static_cast<const char*>(std::memchr(q, '"', end - q));
+                        if (!quote)
+                            break;
+                        text.append(q, quote);
+                        if (quote + 1 < end && quote[1] == '"') {
+                            text.push_back('"');
+                            q = quote + 2;
+                        } else if (quote + 1 == end && !final) {
+                            break; // a doubled quote may follow in the next block
+                        } else {
+                            q = quote + 1;
+                            closed = true;
+                            break;
+                        }
+                    }
+                    if (!closed && !final)
+                        return rollBack(recordStart);
+                    if (!closed) { // unterminated at the end of the file: keep it as text
+                        text.assign(p + 1, end);
+                        q = end;
+                    }
+                    // Anything between the closing quote and the separator is kept.
+                    const char* stop = q;
+                    while (stop < end && *stop != sep_ && *stop != '\n')
+                        ++stop;
+                    if (stop == end && !final)
+                        return rollBack(recordStart);
+                    text.append(q, stop);
+                    if (!text.empty() && text.back() == '\r' && (stop == end || *stop == '\n'))
+                        text.pop_back();
+                    storeText(col, text);
+                    p = stop;
+                } else if (const char* stop = tryNumber(col, p, end); stop) {
+                    p = stop; // the common case: a number parsed in place
+                } else {
+                    stop = p;
+                    while (stop < end && *stop != sep_ && *stop != '\n')
+                        ++stop;
+                    if (stop == end && !final)
+                        return rollBack(recordStart);
+                    const char* fieldEnd = stop;
+                    if (fieldEnd > p && fieldEnd[-1] == '\r' && (stop == end || *stop == '\n'))
+                        --fieldEnd;
+                    storeField(col, std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+                    p = stop;
+                }
+                if (p == end) {
+                    complete = true;
+                    break;
+                }
+                if (*p++ == '\n') {
+                    complete = true;
+                    break;
+                }
+            }
+            if (complete)
+                finishRow();
+        }
+        return p;
+    }
+
+    // Appends the rows another parser read from the text that follows ours.
+    void append(TextParser& next) {
+        if (static_cast<long long>(row_) + next.row_ > kMaxRows)
+            throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
+        std::size_t row = static_cast<std::size_t>(row_);
+        if (next.columns_.size() > columns_.size())
+            columns_.resize(next.columns_.size());
+        for (std::size_t j = 0; j < next.columns_.size(); ++j) {
+            Sheet::ColumnData& to = columns_[j];
+            Sheet::ColumnData& from = next.columns_[j];
+            if (from.types.empty())
+                continue;
+            to.types.resize(row, kEmpty);
+            to.values.resize(row, 0.0);
+            to.types.insert(to.types.end(), from.types.begin(), from.types.end());
+            if (from.strings.empty()) {
+                to.values.insert(to.values.end(), from.values.begin(), from.values.end());
+            } else {
+                double offset = static_cast<double>(to.strings.size());
+                for (std::size_t i = 0; i < from.types.size(); ++i)
+                    to.values.push_back(from.types[i] == kText ? from.values[i] + offset
+                                                               : from.values[i]);
+                std::move(from.strings.begin(), from.strings.end(),
+                          std::back_inserter(to.strings));
+            }
+        }
+        row_ += next.row_;
+    }
+
+    std::vector<Sheet::ColumnData>& columns() { return columns_; }
+
+    // Forgets every row but keeps the memory for the next piece.
+    void reset() {
+        row_ = 0;
+        for (Sheet::ColumnData& c : columns_) {
+            c.types.clear();
+            c.values.clear();
+            c.strings.clear();
+        }
+    }
+
+private:
+    // Forgets the cells of an incomplete record; it is parsed again, whole,
+    // with the next block.
+    const char* rollBack(const char* recordStart) {
+        std::size_t row = static_cast<std::size_t>(row_);
+        for (Sheet::ColumnData& c : columns_) {
+            while (c.types.size() > row) {
+                if (c.types.back() == kText)
+                    c.strings.pop_back();
+                c.types.pop_back();
+                c.values.pop_back();
+            }
+        }
+        return recordStart;
+    }
+
+    Sheet::ColumnData& cell(int col) {
+        if (col > kMaxCols)
+            throw Error("The file has more than " + std::to_string(kMaxCols) + " columns.");
+        if (static_cast<std::size_t>(col) > columns_.size()) {
+            columns_.resize(static_cast<std::size_t>(col));
+            Sheet::ColumnData& c = columns_.back();
+            c.types.reserve(expectedRows_);
+            c.values.reserve(expectedRows_);
+        }
+        Sheet::ColumnData& c = columns_[static_cast<std::size_t>(col) - 1];
+        std::size_t row = static_cast<std::size_t>(row_);
+        if (c.types.size() < row) {
+            c.types.resize(row, kEmpty);
+            c.values.resize(row, 0.0);
+        }
+        return c;
+    }
+
+    // Parses a number at p that ends the field (at a separator, a line end or
+    // the end of the data) and stores it; returns the separator's position, or
+    // null when the field is not simply a number. A number running into the
+    // end of an unfinished block is left for the slow path.
+    const char* tryNumber(int col, const char* p, const char* end) {
+        // A digit or a point must lead (after a minus), so "-inf" stays text.
+        const char* lead = p != end && *p == '-' ? p + 1 : p;
+        if (lead == end || !((*lead >= '0' && *lead <= '9') || *lead == '.'))
+            return nullptr;
+        double value;
+        auto result = fast_float::from_chars(p, end, value);
+        if (result.ec != std::errc())
+            return nullptr;
+        const char* q = result.ptr;
+        if (q == end || (*q != sep_ && *q != '\n' && !(*q == '\r' && q + 1 < end && q[1] == '\n')))
+            return nullptr;
+        if (*q == '\r')
+            ++q;
+        Sheet::ColumnData& c = cell(col);
+        c.types.push_back(kNumber);
+        c.values.push_back(value);
+        return q;
+    }
+
+    void storeField(int col, std::string_view field) {
+        if (field.empty())
+            return;
+        std::optional<double> number = parseNumberText(field);
+        if (!number && decimalComma_ && field.size() < 64 &&
+            std::count(field.begin(), field.end(), ',') == 1 &&
+            field.find('.') == std::string_view::npos) {
+            std::string dotted(field);
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            number = parseNumberText(dotted);
+        }
+        if (number) {
+            Sheet::ColumnData& c = cell(col);
+            c.types.push_back(kNumber);
+            c.values.push_back(*number);
+            return;
+        }
+        storeText(col, field);
+    }
+
+    void storeText(int col, std::string_view text) {
+        if (text.empty())
+            return;
+        Sheet::ColumnData& c = cell(col);
+        if (legacy_) {
+            c.strings.push_back(windows1252ToUtf8(text));
+        } else {
+            if (!isValidUtf8(text))
+                throw NotUtf8{};
+            c.strings.emplace_back(text);
+        }
+        c.types.push_back(kText);
+        c.values.push_back(static_cast<double>(c.strings.size() - 1));
+    }
+
+    void finishRow() {
+        if (row_ == kMaxRows)
+            throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
+        ++row_;
+    }
+
+    char sep_;
+    bool decimalComma_;
+    bool legacy_;
+    int row_ = 0;
+    std::size_t expectedRows_ = 0;
+    std::vector<Sheet::ColumnData> columns_;
+};
+
+unsigned parseThreads() {
+    unsigned n = std::thread::hardware_concurrency();
+    return std::clamp(n, 1u, 8u);
+}
+
+// Parses one block into `main`, cut into pieces parsed at once; returns where
+// the first incomplete record starts (the block's end when `final`).
+// `helpers` keeps the parsers of the later pieces from block to block.
+const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>>& helpers,
+                       const TextDialect& dialect, bool legacy, double rowsPerByte,
+                       const char* begin, const char* end, bool final, unsigned threads) {
+    std::size_t size = static_cast<std::size_t>(end - begin);
+    std::vector<const char*> cuts{begin};
+    if (threads > 1 && size >= kMinParallelBlock) {
+        for (unsigned k = 1; k < threads; ++k) {
+            const char* at = begin + size * k / threads;
+            if (at <= cuts.back())
+                continue;
+            const char* nl = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            if (!nl || nl + 1 >= end)
+                break;
+            cuts.push_back(nl + 1);
+        }
+    }
+    cuts.push_back(end);
+    std::size_t pieces = cuts.size() - 1;
+    if (pieces == 1)
+        return main.parse(begin, end, final);
+
+    if (helpers.size() < pieces)
+        helpers.resize(pieces);
+    std::vector<std::future<const char*>> done(pieces);
+    for (std::size_t i = 1; i < pieces; ++i) {
+        if (!helpers[i])
+            helpers[i] = std::make_unique<TextParser>(dialect, legacy);
+        TextParser* parser = helpers[i].get();
+        parser->reset();
+        parser->setExpectedRows(
+            static_cast<std::size_t>(static_cast<double>(cuts[i + 1] - cuts[i]) * rowsPerByte) + 16);
+        bool last = i + 1 == pieces;
+        const char* from = cuts[i];
+        const char* to = cuts[i + 1];
+        done[i] = std::async(std::launch::async, [parser, from, to, last, final] {
+            return parser->parse(from, to, last && final);
+        });
+    }
+    auto waitAll = [&] {
+        for (std::size_t i = 1; i < pieces; ++i)
+            if (done[i].valid())
+                done[i].wait();
+    };
+    const char* reached;
+    try {
+        reached = main.parse(cuts[0], cuts[1], false);
+    } catch (...) {
+        waitAll();
+        throw;
+    }
+    for (std::size_t i = 1; i < pieces; ++i) {
+        if (reached != cuts[i]) {
+            // The cut fell inside a record (a quoted line break): what the
+            // later pieces read is discarded and the rest parsed in one go.
+            waitAll();
+            return main.parse(reached, end, final);
+        }
+        try {
+            reached = done[i].get();
+        } catch (...) {
+            waitAll();
+            throw;
+        }
+        main.append(*helpers[i]);
+    }
+    return reached;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect,
+                   std::string_view kind, bool legacy) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw Error("Cannot open the worksheet file '" + path.string() + "': " +
+                    std::strerror(errno) + ".");
+    std::error_code ec;
+    auto fileSize = std::filesystem::file_size(path, ec);
+
+    const unsigned threads = parseThreads();
+    // A small file gets a block of its own size.
+    std::size_t blockSize = kPieceSize * threads;
+    if (!ec && fileSize < blockSize)
+        blockSize = std::max<std::size_t>(static_cast<std::size_t>(fileSize) + 1, 64u << 10);
+    TextParser parser(dialect, legacy);
+    std::vector<std::unique_ptr<TextParser>> helpers;
+    std::unique_ptr<char[]> block(new char[blockSize]);
+    std::size_t carried = 0;
+    bool first = true;
+    double rowsPerByte = 0.0;
+    while (true) {
+        std::size_t got = std::fread(block.get() + carried, 1, blockSize - carried, file.get());
+        if (std::ferror(file.get()))
+            throw Error("Cannot read the worksheet file '" + path.string() + "'.");
+        const char* begin = block.get();
+        const char* end = begin + carried + got;
+        bool final = got == 0 || std::feof(file.get());
+        if (std::memchr(begin + carried, '\0', got))
+            throw Error("'" + path.string() + "' is not a worksheet file: it is neither " +
+                        std::string(kind) + " nor a workbook.");
+        if (first) {
+            first = false;
+            if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+                begin += 3; // byte order mark
+            std::size_t lines = static_cast<std::size_t>(std::count(begin, end, '\n'));
+            if (end > begin)
+                rowsPerByte = static_cast<double>(lines) / static_cast<double>(end - begin);
+            if (!final && lines > 0 && !ec)
+                parser.setExpectedRows(static_cast<std::size_t>(
+                    static_cast<double>(fileSize) * rowsPerByte * 1.02 + 16));
+        }
+        const char* rest =
+            parseBlock(parser, helpers, dialect, legacy, rowsPerByte * 1.1, begin, end, final, threads);
+        if (final)
+            break;
+        carried = static_cast<std::size_t>(end - rest);
+        if (carried == blockSize)
+            throw Error("The worksheet file '" + path.string() + "' has a record longer than " +
+                        std::to_string(blockSize >> 20) + " MiB.");
+        std::memmove(block.get(), rest, carried);
+    }
+
+    Workbook book;
+    auto& columns = parser.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        book.sheet().setColumnData(static_cast<int>(i) + 1, std::move(columns[i]));
+    return book;
+}
+
+} // namespace
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    // 0x80..0x9F; the five unassigned bytes keep their C1 code points.
+    static const char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (char ch : bytes) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out.push_back(ch);
+        else
+            appendUtf8(out, c < 0xA0 ? kHigh[c - 0x80] : c);
+    }
+    return out;
+}
+
+Workbook readDelimitedFile(const std::filesystem::path& path, const TextDialect& dialect,
+                           std::string_view kind) {
+    try {
+        return parseFile(path, dialect, kind, false);
+    } catch (const NotUtf8&) {
+        return parseFile(path, dialect, kind, true);
+    }
+}
+
+void appendDelimitedField(std::string& line, const Sheet& sheet, int row, int col,
+                          char separator) {
+    int type = sheet.typeRC(row, col);
+    if (isNumericType(type)) {
+        line += shortestNumberText(sheet.numberRC(row, col));
+        return;
+    }
+    std::string text = sheet.textRC(row, col);
+    bool quote = text.find_first_of("\r\n\"") != std::string::npos ||
+                 text.find(separator) != std::string::npos ||
+                 (separator == ';' && text.find(',') != std::string::npos) ||
+                 (type == kText && parseNumberText(text).has_value());
+    if (!quote) {
+        line += text;
+        return;
+    }
+    line.push_back('"');
+    for (char c : text) {
+        if (c == '"')
+            line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+void writeDelimited(const Workbook& book, std::ostream& out, char separator) {
+    const Sheet& sheet = book.sheet();
+    int lastRow = sheet.lastRow(), lastCol = sheet.lastCol();
+    std::string buffer;
+    buffer.reserve(1 << 20);
+    for (int row = 1; row <= lastRow; ++row) {
+        int used = lastCol;
+        while (used > 0 && sheet.typeRC(row, used) == kEmpty)
+            --used;
+        for (int col = 1; col <= used; ++col) {
+            if (col > 1)
+                buffer.push_back(separator);
+            appendDelimitedField(buffer, sheet, row, col, separator);
+        }
+        buffer.push_back('\n');
+        if (buffer.size() > (1u << 20) - 4096) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+} // namespace tallyra

@@ -1,0 +1,642 @@
+// .xlsx and .ods workbooks, read through orcus's import interfaces straight
+// into column data: no document model is built in between.
+
+#include "core/error.h"
+#include "core/io/worksheet_file.h"
+#include "core/worksheet/number_text.h"
+
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+
+#include <orcus/exception.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <cctype>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tallyra {
+
+namespace {
+
+namespace iface = orcus::spreadsheet::iface;
+using orcus::spreadsheet::col_t;
+using orcus::spreadsheet::row_t;
+
+// The texts orcus reports for error cells and error results.
+bool isErrorText(std::string_view s) {
+    static const char* const kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                          "#NAME?", "#NUM!",   "#N/A",    "#GETTING_DATA"};
+    for (const char* e : kErrors)
+        if (s == e)
+            return true;
+    return false;
+}
+
+class SharedStrings : public iface::import_shared_strings {
+public:
+    std::size_t append(std::string_view s) override {
+        strings_.emplace_back(s);
+        return strings_.size() - 1;
+    }
+    std::size_t add(std::string_view s) override {
+        auto [it, inserted] = index_.try_emplace(std::string(s), strings_.size());
+        if (inserted)
+            strings_.emplace_back(s);
+        return it->second;
+    }
+    void set_segment_font(std::size_t) override {}
+    void set_segment_bold(bool) override {}
+    void set_segment_italic(bool) override {}
+    void set_segment_font_name(std::string_view) override {}
+    void set_segment_font_size(double) override {}
+    void set_segment_font_color(orcus::spreadsheet::color_elem_t,
+                                orcus::spreadsheet::color_elem_t,
+                                orcus::spreadsheet::color_elem_t,
+                                orcus::spreadsheet::color_elem_t) override {}
+    void append_segment(std::string_view s) override { segments_ += s; }
+    std::size_t commit_segments() override {
+        std::size_t index = append(segments_);
+        segments_.clear();
+        return index;
+    }
+
+    const std::string* at(std::size_t index) const {
+        return index < strings_.size() ? &strings_[index] : nullptr;
+    }
+
+private:
+    std::vector<std::string> strings_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::string segments_;
+};
+
+// The cells of one sheet, column by column, as the sheet loads them.
+class SheetCells {
+public:
+    void set(row_t row, col_t col, std::int8_t type, double value) {
+        Sheet::ColumnData* c = slot(row, col);
+        if (!c)
+            return;
+        auto r = static_cast<std::size_t>(row);
+        c->types[r] = type;
+        c->values[r] = value;
+    }
+    void setText(row_t row, col_t col, std::int8_t type, std::string_view text) {
+        if (text.empty())
+            return set(row, col, kEmpty, 0.0);
+        Sheet::ColumnData* c = slot(row, col);
+        if (!c)
+            return;
+        c->strings.emplace_back(text);
+        auto r = static_cast<std::size_t>(row);
+        c->types[r] = type;
+        c->values[r] = static_cast<double>(c->strings.size() - 1);
+    }
+    std::vector<Sheet::ColumnData>& columns() { return columns_; }
+
+private:
+    // The cell's place, the column grown to reach it; null outside our limits.
+    Sheet::ColumnData* slot(row_t row, col_t col) {
+        if (row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
+            return nullptr;
+        if (static_cast<std::size_t>(col) >= columns_.size())
+            columns_.resize(static_cast<std::size_t>(col) + 1);
+        Sheet::ColumnData& c = columns_[static_cast<std::size_t>(col)];
+        if (static_cast<std::size_t>(row) >= c.types.size()) {
+            c.types.resize(static_cast<std::size_t>(row) + 1, kEmpty);
+            c.values.resize(static_cast<std::size_t>(row) + 1, 0.0);
+        }
+        return &c;
+    }
+
+    std::vector<Sheet::ColumnData> columns_;
+};
+
+// A formula cell keeps only its cached result.
+class FormulaCell : public iface::import_formula {
+public:
+    explicit FormulaCell(SheetCells& cells) : cells_(cells) {}
+    void set_position(row_t row, col_t col) override {
+        row_ = row;
+        col_ = col;
+        // Some results (errors) reach us as no result at all: such a cell is
+        // a formula whose value is not available, never an empty cell.
+        type_ = kFormulaError;
+        text_ = "#N/A";
+    }
+    void set_formula(orcus::spreadsheet::formula_grammar_t, std::string_view) override {}
+    void set_shared_formula_index(std::size_t) override {}
+    void set_result_string(std::string_view value) override {
+        type_ = isErrorText(value) ? kFormulaError : kFormulaText;
+        text_ = value;
+    }
+    void set_result_value(double value) override {
+        type_ = kFormulaNumber;
+        value_ = value;
+    }
+    void set_result_bool(bool value) override {
+        type_ = kFormulaBoolean;
+        value_ = value ? 1.0 : 0.0;
+    }
+    void set_result_empty() override { type_ = kEmpty; }
+    void commit() override {
+        if (type_ == kFormulaText || type_ == kFormulaError)
+            cells_.setText(row_, col_, type_, text_);
+        else if (type_ != kEmpty)
+            cells_.set(row_, col_, type_, value_);
+    }
+
+private:
+    SheetCells& cells_;
+    row_t row_ = 0;
+    col_t col_ = 0;
+    std::int8_t type_ = kEmpty;
+    double value_ = 0.0;
+    std::string text_;
+};
+
+class SheetImport : public iface::import_sheet {
+public:
+    SheetImport(std::string name, const SharedStrings& strings)
+        : name_(std::move(name)), strings_(strings), formula_(cells_) {}
+
+    iface::import_formula* get_formula() override { return &formula_; }
+
+    void set_auto(row_t row, col_t col, std::string_view s) override {
+        if (auto number = parseNumberText(s))
+            cells_.set(row, col, kNumber, *number);
+        else
+            setText(row, col, s);
+    }
+    void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t index) override {
+        if (const std::string* s = strings_.at(index))
+            setText(row, col, *s);
+    }
+    void set_value(row_t row, col_t col, double value) override {
+        cells_.set(row, col, kNumber, value);
+    }
+    void set_bool(row_t row, col_t col, bool value) override {
+        cells_.set(row, col, kBoolean, value ? 1.0 : 0.0);
+    }
+    // Dates and times become serial day numbers counted from 1899-12-30.
+    void set_date_time(row_t row, col_t col, int year, int month, int day, int hour,
+                       int minute, double second) override {
+        using namespace std::chrono;
+        year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                            std::chrono::day(static_cast<unsigned>(day))};
+        if (!date.ok())
+            return;
+        double days = static_cast<double>(
+            (sys_days(date) - sys_days(1899y / December / 30)).count());
+        cells_.set(row, col, kNumber, days + (hour * 3600.0 + minute * 60.0 + second) / 86400.0);
+    }
+    void set_format(row_t, col_t, std::size_t) override {}
+    void set_format(row_t, col_t, row_t, col_t, std::size_t) override {}
+    void fill_down_cells(row_t, col_t, row_t) override {}
+    orcus::spreadsheet::range_size_t get_sheet_size() const override {
+        return {1048576, kMaxCols};
+    }
+
+    const std::string& name() const { return name_; }
+    std::vector<Sheet::ColumnData>& columns() { return cells_.columns(); }
+    void setInlineText(row_t row, col_t col, std::string_view s) { setText(row, col, s); }
+
+private:
+    void setText(row_t row, col_t col, std::string_view s) {
+        cells_.setText(row, col, kText, s);
+    }
+
+    std::string name_;
+    const SharedStrings& strings_;
+    SheetCells cells_;
+    FormulaCell formula_;
+};
+
+// Cell references in A1 form ("B12", "$B$12", "A1:C3"), which the readers
+// need resolved to place cells.
+class A1Resolver : public iface::import_reference_resolver {
+public:
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view text) override {
+        orcus::spreadsheet::src_address_t a{0, 0, 0};
+        std::size_t i = text.find('!');
+        i = i == std::string_view::npos ? 0 : i + 1;
+        long long col = 0, row = 0;
+        if (i < text.size() && text[i] == '$')
+            ++i;
+        std::size_t letters = i;
+        while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) && col < kMaxCols)
+            col = col * 26 + (std::toupper(static_cast<unsigned char>(text[i++])) - 'A' + 1);
+        if (i < text.size() && text[i] == '$')
+            ++i;
+        std::size_t digits = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && row <= kMaxRows)
+            row = row * 10 + (text[i++] - '0');
+        if (i == letters || i == digits || col == 0 || row == 0 || col > kMaxCols ||
+            row > kMaxRows || digits == letters)
+            throw orcus::invalid_arg_error("not a cell reference: " + std::string(text));
+        a.row = static_cast<row_t>(row - 1);
+        a.column = static_cast<col_t>(col - 1);
+        return a;
+    }
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view text) override {
+        std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) {
+            auto a = resolve_address(text);
+            return {a, a};
+        }
+        return {resolve_address(text.substr(0, colon)), resolve_address(text.substr(colon + 1))};
+    }
+};
+
+class WorkbookImport : public iface::import_factory {
+public:
+    iface::import_shared_strings* get_shared_strings() override { return &strings_; }
+    iface::import_reference_resolver* get_reference_resolver(
+        orcus::spreadsheet::formula_ref_context_t) override {
+        return &resolver_;
+    }
+
+    iface::import_sheet* append_sheet(orcus::spreadsheet::sheet_t, std::string_view name) override {
+        sheets_.push_back(std::make_unique<SheetImport>(std::string(name), strings_));
+        return sheets_.back().get();
+    }
+    iface::import_sheet* get_sheet(std::string_view name) override {
+        for (auto& s : sheets_)
+            if (s->name() == name)
+                return s.get();
+        return nullptr;
+    }
+    iface::import_sheet* get_sheet(orcus::spreadsheet::sheet_t index) override {
+        return index >= 0 && static_cast<std::size_t>(index) < sheets_.size()
+                   ? sheets_[static_cast<std::size_t>(index)].get()
+                   : nullptr;
+    }
+    void finalize() override {}
+
+    std::size_t sheetCount() const { return sheets_.size(); }
+    SheetImport& sheet(std::size_t index) { return *sheets_[index]; }
+
+    // Moves what was read into a workbook, one sheet per sheet read.
+    Workbook take() {
+        Workbook book;
+        if (sheets_.size() > 1)
+            book.insertSheets(2, static_cast<int>(sheets_.size()) - 1);
+        for (std::size_t i = 0; i < sheets_.size(); ++i) {
+            Sheet& sheet = book.sheetAt(static_cast<int>(i) + 1);
+            if (!sheets_[i]->name().empty())
+                sheet.setName(sheets_[i]->name());
+            auto& columns = sheets_[i]->columns();
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (!columns[c].types.empty())
+                    sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
+        }
+        return book;
+    }
+
+private:
+    SharedStrings strings_;
+    A1Resolver resolver_;
+    std::vector<std::unique_ptr<SheetImport>> sheets_;
+};
+
+// ---- Inline strings ----------------------------------------------------
+// The .xlsx reader skips cells whose text is stored in the cell itself
+// (t="inlineStr"), as streaming writers, ours included, store them. They are
+// read here from the sheet parts.
+
+std::string attribute(std::string_view element, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = element.find(name, at)) != std::string_view::npos) {
+        bool start = at == 0 || element[at - 1] == ' ' || element[at - 1] == ':' ||
+                     element[at - 1] == '\t' || element[at - 1] == '\n';
+        std::size_t eq = at + name.size();
+        if (start && eq + 1 < element.size() && element[eq] == '=' &&
+            (element[eq + 1] == '"' || element[eq + 1] == '\'')) {
+            std::size_t close = element.find(element[eq + 1], eq + 2);
+            if (close == std::string_view::npos)
+                return {};
+            return std::string(element.substr(eq + 2, close - eq - 2));
+        }
+        at = eq;
+    }
+    return {};
+}
+
+std::string unescapeXml(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out.push_back(s[i]);
+            continue;
+        }
+        std::size_t semi = s.find(';', i);
+        if (semi == std::string_view::npos || semi - i > 10) {
+            out.push_back('&');
+            continue;
+        }
+        std::string_view name = s.substr(i + 1, semi - i - 1);
+        if (name == "amp") out.push_back('&');
+        else if (name == "lt") out.push_back('<');
+        else if (name == "gt") out.push_back('>');
+        else if (name == "quot") out.push_back('"');
+        else if (name == "apos") out.push_back('\'');
+        else if (name.size() > 1 && name[0] == '#') {
+            bool hex = name[1] == 'x' || name[1] == 'X';
+            unsigned long cp = 0;
+            for (char c : name.substr(hex ? 2 : 1)) {
+                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : hex && std::isxdigit(static_cast<unsigned char>(c))
+                            ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                            : -1;
+                if (d < 0 || cp > 0x10FFFF) {
+                    cp = 0x110000;
+                    break;
+                }
+                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+            }
+            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                cp = 0xFFFD;
+            if (cp < 0x80) {
+                out.push_back(static_cast<char>(cp));
+            } else if (cp < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else if (cp < 0x10000) {
+                out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            }
+        } else {
+            out.append(s.substr(i, semi - i + 1));
+        }
+        i = semi;
+    }
+    return out;
+}
+
+std::string readEntry(const orcus::zip_archive& zip, const std::string& name) {
+    std::vector<unsigned char> buf;
+    if (!zip.read_file_entry(name, buf))
+        return {};
+    return std::string(buf.begin(), buf.end());
+}
+
+// The sheet parts in workbook order, found through the workbook's relations.
+std::vector<std::string> sheetParts(const orcus::zip_archive& zip) {
+    std::string workbook = readEntry(zip, "xl/workbook.xml");
+    std::string rels = readEntry(zip, "xl/_rels/workbook.xml.rels");
+    std::unordered_map<std::string, std::string> targets;
+    for (std::size_t at = 0; (at = rels.find("<Relationship ", at)) != std::string::npos;) {
+        std::size_t end = rels.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string_view element(rels.data() + at, end - at);
+        std::string target = attribute(element, "Target");
+        if (!target.empty() && target[0] == '/')
+            target.erase(0, 1);
+        else
+            target = "xl/" + target;
+        targets[attribute(element, "Id")] = target;
+        at = end;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; (at = workbook.find("<sheet ", at)) != std::string::npos;) {
+        std::size_t end = workbook.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string_view element(workbook.data() + at, end - at);
+        auto it = targets.find(attribute(element, "id"));
+        parts.push_back(it == targets.end() ? std::string() : it->second);
+        at = end;
+    }
+    return parts;
+}
+
+void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factory) {
+    orcus::zip_archive_stream_fd stream(path.c_str());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    std::vector<std::string> parts = sheetParts(zip);
+    A1Resolver resolver;
+    for (std::size_t i = 0; i < parts.size() && i < factory.sheetCount(); ++i) {
+        if (parts[i].empty())
+            continue;
+        std::string xml = readEntry(zip, parts[i]);
+        const std::string_view marker = "\"inlineStr\"";
+        for (std::size_t at = 0; (at = xml.find(marker, at)) != std::string::npos;) {
+            std::size_t open = xml.rfind("<c ", at);
+            std::size_t tagEnd = xml.find('>', at);
+            std::size_t close = xml.find("</c>", at);
+            at += marker.size();
+            if (open == std::string::npos || tagEnd == std::string::npos ||
+                close == std::string::npos || xml[tagEnd - 1] == '/')
+                continue;
+            std::string ref = attribute(std::string_view(xml).substr(open, tagEnd - open), "r");
+            orcus::spreadsheet::src_address_t a;
+            try {
+                a = resolver.resolve_address(ref);
+            } catch (const std::exception&) {
+                continue;
+            }
+            // The text runs (<t> elements) of the cell, outside phonetic runs.
+            std::string text;
+            std::string_view body = std::string_view(xml).substr(tagEnd + 1, close - tagEnd - 1);
+            for (std::size_t t = 0; (t = body.find("<t", t)) != std::string_view::npos;) {
+                if (t + 2 >= body.size() || (body[t + 2] != '>' && body[t + 2] != ' ')) {
+                    t += 2;
+                    continue;
+                }
+                std::size_t start = body.find('>', t);
+                std::size_t stop = body.find("</t>", t);
+                if (start == std::string_view::npos || stop == std::string_view::npos ||
+                    stop < start)
+                    break;
+                if (body[start - 1] != '/')
+                    text += unescapeXml(body.substr(start + 1, stop - start - 1));
+                t = stop + 4;
+            }
+            factory.sheet(i).setInlineText(a.row, a.column, text);
+            at = close;
+        }
+    }
+}
+
+// ---- Zip sizes -----------------------------------------------------------
+// The zip reader trusts the sizes an archive declares and allocates them
+// before inflating: a damaged entry claiming gigabytes would exhaust memory.
+// Deflate cannot expand more than 1032 to 1 and a stored entry not at all, so
+// a declared size beyond that is refused before the archive is opened.
+
+std::uint64_t little(std::string_view b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+bool plausibleSizes(std::uint64_t compressed, std::uint64_t size, std::uint64_t method,
+                    std::uint64_t fileSize) {
+    if (compressed > fileSize)
+        return false;
+    if (method == 0)
+        return size == compressed;
+    return size <= compressed * 1100 + (1u << 20);
+}
+
+// Inflates one entry in small steps and compares its size and checksum with
+// what the directory declares: damaged compressed data is refused here, as
+// the XML parsers downstream do not survive all of it.
+void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t compressed,
+                    std::uint64_t size, std::uint64_t method, std::uint64_t crc) {
+    if (data + compressed > file.size())
+        throw Error("an entry runs past the end of the file");
+    const auto* in = reinterpret_cast<const Bytef*>(file.data() + data);
+    if (method == 0) {
+        uLong sum = crc32_z(0, in, static_cast<z_size_t>(compressed));
+        if (sum != crc)
+            throw Error("an entry's data is damaged");
+        return;
+    }
+    if (method != 8)
+        throw Error("an entry is compressed in an unknown way");
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        throw Error("out of memory");
+    std::vector<Bytef> out(1u << 16);
+    std::uint64_t total = 0;
+    uLong sum = crc32_z(0, nullptr, 0);
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(compressed, 1u << 30));
+    std::uint64_t left = compressed - z.avail_in;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (z.avail_in == 0 && left > 0) {
+            z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(left, 1u << 30));
+            left -= z.avail_in;
+        }
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        std::size_t got = out.size() - z.avail_out;
+        total += got;
+        sum = crc32_z(sum, out.data(), got);
+        if (total > size || (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0))
+            break;
+        if (rc == Z_BUF_ERROR && (got > 0 || left > 0))
+            rc = Z_OK;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || total != size || sum != crc)
+        throw Error("an entry's data is damaged");
+}
+
+void checkZipSizes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string file{std::istreambuf_iterator<char>(in), {}};
+    const std::uint64_t fileSize = file.size();
+    const std::string eocd("PK\x05\x06", 4);
+    std::size_t end = file.rfind(eocd);
+    if (end == std::string::npos || end + 22 > file.size())
+        throw Error("the zip directory is missing");
+    std::uint64_t count = little(file, end + 10, 2);
+    std::uint64_t at = little(file, end + 16, 4);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (at + 46 > fileSize || little(file, at, 4) != 0x02014b50)
+            throw Error("the zip directory is damaged");
+        std::uint64_t method = little(file, at + 10, 2);
+        std::uint64_t compressed = little(file, at + 20, 4);
+        std::uint64_t size = little(file, at + 24, 4);
+        std::uint64_t nameLength = little(file, at + 28, 2);
+        std::uint64_t extraLength = little(file, at + 30, 2);
+        std::uint64_t commentLength = little(file, at + 32, 2);
+        std::uint64_t local = little(file, at + 42, 4);
+        // Zip64 sizes live in an extra field.
+        std::uint64_t extra = at + 46 + nameLength, extraEnd = extra + extraLength;
+        if (extraEnd > fileSize)
+            throw Error("the zip directory is damaged");
+        while (extra + 4 <= extraEnd) {
+            std::uint64_t id = little(file, extra, 2), length = little(file, extra + 2, 2);
+            std::uint64_t field = extra + 4;
+            if (id == 1) {
+                if (size == 0xFFFFFFFF && field + 8 <= extraEnd) {
+                    size = little(file, field, 8);
+                    field += 8;
+                }
+                if (compressed == 0xFFFFFFFF && field + 8 <= extraEnd)
+                    compressed = little(file, field, 8);
+            }
+            extra += 4 + length;
+        }
+        if (!plausibleSizes(compressed, size, method, fileSize))
+            throw Error("an entry declares a size its data cannot hold");
+        std::uint64_t crc = little(file, at + 16, 4);
+        if (local + 30 > fileSize || little(file, local, 4) != 0x04034b50)
+            throw Error("an entry is missing");
+        checkEntryData(file, local + 30 + little(file, local + 26, 2) + little(file, local + 28, 2),
+                       compressed, size, method, crc);
+        {
+            std::uint64_t localCompressed = little(file, local + 18, 4);
+            std::uint64_t localSize = little(file, local + 22, 4);
+            if (localCompressed != 0xFFFFFFFF && localSize != 0xFFFFFFFF &&
+                (localCompressed != 0 || localSize != 0) &&
+                !plausibleSizes(localCompressed, localSize, little(file, local + 8, 2), fileSize))
+                throw Error("an entry declares a size its data cannot hold");
+        }
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+}
+
+template <class Filter>
+Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
+    WorkbookImport factory;
+    try {
+        checkZipSizes(path);
+        {
+            Filter filter(&factory);
+            filter.read_file(path.string());
+        } // frees the filter's copy of the sheets before they are read again
+        if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
+            readInlineStrings(path, factory);
+    } catch (const Error& e) {
+        throw Error("'" + path.string() + "' is not a readable " + kind +
+                    " workbook: it is damaged (" + e.what() + ").");
+    } catch (const std::exception& e) {
+        throw Error("'" + path.string() + "' is not a readable " + kind +
+                    " workbook: it is damaged or in another format (" + e.what() + ").");
+    } catch (...) {
+        throw Error("'" + path.string() + "' is not a readable " + kind +
+                    " workbook: it is damaged or in another format.");
+    }
+    return factory.take();
+}
+
+} // namespace
+
+Workbook readXlsxWorksheet(const std::filesystem::path& path) {
+    return readWithOrcus<orcus::orcus_xlsx>(path, ".xlsx");
+}
+
+Workbook readOdsWorksheet(const std::filesystem::path& path) {
+    return readWithOrcus<orcus::orcus_ods>(path, ".ods");
+}
+
+} // namespace tallyra

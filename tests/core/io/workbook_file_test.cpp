@@ -1,0 +1,105 @@
+#include "core/error.h"
+#include "core/io/worksheet_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tallyra {
+namespace {
+
+using test::TempDir;
+
+const std::filesystem::path kData = TALLYRA_TEST_DATA;
+
+// The fixtures hold the same cells; the .ods reader does not see booleans
+// and keeps only numeric formula results.
+TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
+    for (const char* name : {"mixed.xlsx", "mixed.ods"}) {
+        SCOPED_TRACE(name);
+        const bool xlsx = std::string(name).ends_with(".xlsx");
+        Workbook book = readWorksheetFile(kData / "workbooks" / name);
+        ASSERT_EQ(book.numSheets(), 2);
+        EXPECT_EQ(book.sheetAt(1).name(), "Data");
+        EXPECT_EQ(book.sheetAt(2).name(), "Second");
+        EXPECT_EQ(book.sheetNumber(), 1);
+        EXPECT_EQ(book.lastRow(), 4);
+        EXPECT_EQ(book.textRC(1, 1), "Weight");
+        EXPECT_EQ(book.typeRC(2, 1), kNumber);
+        EXPECT_EQ(book.numberRC(2, 1), 2.5);
+        EXPECT_EQ(book.numberRC(3, 1), -1e-07);
+        EXPECT_EQ(book.numberRC(4, 1), 12345.678);
+        EXPECT_EQ(book.textRC(2, 2), "Café ✓");
+        EXPECT_EQ(book.typeRC(3, 2), kEmpty);
+        EXPECT_EQ(book.typeRC(4, 2), kText);
+        EXPECT_EQ(book.textRC(4, 2), "12");
+        EXPECT_EQ(book.typeRC(2, 4), kFormulaNumber);
+        EXPECT_EQ(book.numberRC(2, 4), 5.0);
+        EXPECT_EQ(book.typeRC(3, 4), kFormulaError); // 1/0, no usable result
+        if (xlsx) {
+            EXPECT_EQ(book.typeRC(2, 3), kBoolean);
+            EXPECT_EQ(book.textRC(2, 3), "TRUE");
+            EXPECT_EQ(book.textRC(3, 3), "FALSE");
+            EXPECT_EQ(book.typeRC(4, 4), kFormulaText);
+            EXPECT_EQ(book.textRC(4, 4), "abc");
+            EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é"); // texts kept in the cell
+            EXPECT_EQ(book.sheetAt(2).textRC(2, 2), "rich runs");
+        }
+        EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
+        EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);
+    }
+}
+
+// The .xlsx writer keeps 16 significant digits and the reader's number
+// parsing is not always correctly rounded: numbers come back within a few
+// units in the last place.
+TEST(WorkbookFiles, XlsxRoundTripKeepsSheetsValuesAndTexts) {
+    Workbook book;
+    book.setTextRC(1, 1, "Name");
+    book.setTextRC(1, 2, "Value");
+    book.setTextRC(2, 1, "Ünïcødé ✓ <&>");
+    book.setTextRC(3, 1, "12");
+    book.sheet().setBooleanRC(4, 1, true);
+    book.setNumberRC(2, 2, 0.1);
+    book.setNumberRC(3, 2, 1.0 / 3);
+    book.setNumberRC(4, 2, -1e300);
+    book.setNumberRC(9, 30, 42);
+    book.insertSheets(2, 1);
+    book.sheetAt(2).setName("Other");
+    book.sheetAt(2).setNumberRC(1, 1, 7);
+    TempDir dir;
+    auto path = dir.file("out.xlsx");
+    writeWorksheetFile(book, path, FileFormat::Xlsx);
+    Workbook back = readWorksheetFile(path);
+    ASSERT_EQ(back.numSheets(), 2);
+    EXPECT_EQ(back.sheetAt(2).name(), "Other");
+    EXPECT_EQ(back.sheetAt(2).numberRC(1, 1), 7.0);
+    ASSERT_EQ(back.lastRow(), book.lastRow());
+    ASSERT_EQ(back.lastCol(), book.lastCol());
+    for (int r = 1; r <= book.lastRow(); ++r)
+        for (int c = 1; c <= book.lastCol(); ++c) {
+            EXPECT_EQ(back.typeRC(r, c), book.typeRC(r, c)) << r << "," << c;
+            if (isNumericType(book.typeRC(r, c))) {
+                double want = book.numberRC(r, c);
+                EXPECT_NEAR(back.numberRC(r, c), want, std::abs(want) * 4e-16) << r << "," << c;
+            } else {
+                EXPECT_EQ(back.textRC(r, c), book.textRC(r, c)) << r << "," << c;
+            }
+        }
+}
+
+TEST(WorkbookFiles, OdsIsReadOnlyAndTooLargeSheetsAreRefused) {
+    Workbook book;
+    book.setNumberRC(1, 1, 1);
+    TempDir dir;
+    EXPECT_THROW(writeWorksheetFile(book, dir.file("a.ods"), FileFormat::Ods), Error);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.ods")));
+    Workbook tall;
+    tall.setNumberRC(1048577, 1, 1);
+    EXPECT_THROW(writeWorksheetFile(tall, dir.file("tall.xlsx"), FileFormat::Xlsx), Error);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("tall.xlsx")));
+}
+
+} // namespace
+} // namespace tallyra
