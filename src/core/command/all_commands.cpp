@@ -3,6 +3,7 @@
 
 #include "core/charts/chart_commands.h"
 #include "core/command/command.h"
+#include "core/selection/select_range_commands.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
@@ -36,6 +37,7 @@ const CommandRegistry& commandRegistry() {
         registerChartCommands(r);
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
+        registerSelectRangeCommand(r);
         return r;
     }();
     return registry;
