@@ -84,6 +84,10 @@ void WorksheetGrid::setSelection(const QRect& rect, QItemSelectionModel::Selecti
                                           std::min(rect.top(), rect.bottom())));
     const QModelIndex br = indexAt(QPoint(std::max(rect.left(), rect.right()),
                                           std::max(rect.top(), rect.bottom())));
+    // A Ctrl+click on a cell not yet selected toggles it on: it selects.
+    if ((command & QItemSelectionModel::Toggle) && tl.isValid() && tl == br &&
+        !selectionModel()->isSelected(tl))
+        command = (command & ~QItemSelectionModel::Toggle) | QItemSelectionModel::Select;
     const bool shaped = tl.isValid() && br.isValid() &&
                         !(command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) &&
                         (command & QItemSelectionModel::Select);

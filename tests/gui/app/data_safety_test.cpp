@@ -95,6 +95,9 @@ class DataSafetyTest : public QObject {
         QVERIFY(messages.texts.isEmpty());
 
         // The rows window closes the range window and always rearranges.
+        book.setSheet(1);
+        sheet->refresh();
+        sheet->selectRange({1, 1, 1, 1});
         form->action("select.byRange")->trigger();
         form->action("select.byRows")->trigger();
         TSlR* rows = form->selectionByRowWindow();
@@ -102,8 +105,6 @@ class DataSafetyTest : public QObject {
         QVERIFY(!range->isVisible());
         QCOMPARE(rows->windowTitle(), QString("Selection by Row"));
         QVERIFY(!rows->CheckBox2->isVisible());
-        book.setSheet(1);
-        sheet->refresh();
         sheet->selectRange({3, 2, 4, 6});
         QCOMPARE(rows->Edit1->text(), QString("B3:F4 "));
         rows->Button1->click();
@@ -170,7 +171,7 @@ class DataSafetyTest : public QObject {
         answers = {Answer::Cancel};
         form->mdiArea()->activeSubWindow()->close();
         QTest::qWait(10);
-        QCOMPARE(asked.size(), 5);
+        QCOMPARE(asked.size(), 6);
         QVERIFY(!form->workbench().activeWorkSheet()->book.isEmpty());
     }
 
@@ -187,7 +188,7 @@ class DataSafetyTest : public QObject {
         QCOMPARE(captions(*form),
                  (QStringList{"Session", "WorkSheet1***", "WorkSheet2***", "WorkSheet3***"}));
         answers = {Answer::Discard, Answer::Discard};
-        QVERIFY(form->close());
+        QVERIFY(form->confirmExit());
     }
 
   private:
