@@ -553,11 +553,18 @@ void WorksheetWindowTest::selectedRangesKeepTheShapeTheUserMade() {
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     WorksheetGrid* grid = f.window->grid();
+    // The ranges as text ("B2:B6 D2:D6"), so that a failure shows them.
+    auto text = [](const std::vector<CellRange>& rs) {
+        QStringList parts;
+        for (const CellRange& r : rs)
+            parts << QString("R%1C%2:R%3C%4").arg(r.row1).arg(r.col1).arg(r.row2).arg(r.col2);
+        return parts.join(' ');
+    };
     auto ranges = [&] {
         std::vector<CellRange> out;
         for (int i = 0; i < f.window->selectionCount(); ++i)
             out.push_back(f.window->selectionEx(i));
-        return out;
+        return text(out);
     };
     // Each step: a drag (Ctrl held or not) and the ranges afterwards.
     const struct {
@@ -569,7 +576,7 @@ void WorksheetWindowTest::selectedRangesKeepTheShapeTheUserMade() {
         {{2, 4}, {6, 4}, true, {{2, 2, 6, 2}, {2, 4, 6, 4}}},
         // Overlapping ranges: the selection model cuts them into pieces.
         {{2, 2}, {4, 3}, false, {{2, 2, 4, 3}}},
-        {{3, 3}, {6, 4}, true, {{2, 2, 4, 3}, {3, 3, 6, 4}}},
+        {{6, 4}, {3, 3}, true, {{2, 2, 4, 3}, {3, 3, 6, 4}}},
         {{5, 1}, {5, 1}, false, {{5, 1, 5, 1}}}, // a fresh click
         // Dragging up and to the left gives the same corners.
         {{6, 3}, {2, 1}, false, {{2, 1, 6, 3}}},
@@ -577,12 +584,12 @@ void WorksheetWindowTest::selectedRangesKeepTheShapeTheUserMade() {
     for (const auto& step : steps) {
         drag(grid, f.index(step.from.row, step.from.col), f.index(step.to.row, step.to.col),
              step.ctrl ? Qt::ControlModifier : Qt::NoModifier);
-        QCOMPARE(ranges(), step.expected);
+        QCOMPARE(ranges(), text(step.expected));
     }
     // Ranges a window selects itself keep their shape as well.
     f.window->selectRange({2, 2, 4, 3});
     f.window->addSelectionRange({3, 3, 6, 4});
-    QCOMPARE(ranges(), (std::vector<CellRange>{{2, 2, 4, 3}, {3, 3, 6, 4}}));
+    QCOMPARE(ranges(), text({{2, 2, 4, 3}, {3, 3, 6, 4}}));
 }
 
 void WorksheetWindowTest::ctrlEndGoesToTheLastUsedCell() {
