@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -85,6 +86,16 @@ public:
         return false;
     }
 };
+
+// A child window's system menu closes it with the platform's Close key,
+// Ctrl+W on X11, which "Selection by rows" owns here; closing keeps Ctrl+F4.
+void freeSelectionKey(QMdiSubWindow* sub) {
+    if (!sub || !sub->systemMenu())
+        return;
+    for (QAction* a : sub->systemMenu()->actions())
+        if (a->shortcut() == QKeySequence("Ctrl+W"))
+            a->setShortcut(QKeySequence());
+}
 
 // Pictures of the menu and tool-bar commands: the desktop theme's where it
 // has them, the bundled fallback theme's (Tango) on a bare system, our own
@@ -193,6 +204,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     connect(dialogs_.get(), &DialogRegistry::lastDialogChanged, this,
             &TMainForm::updateLastDialogEnabling);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        freeSelectionKey(window); // windows added by others too
         for (auto& [doc, sub] : worksheetWindows_)
             if (sub == window)
                 workbench_->activate(*const_cast<WorksheetDoc*>(doc));
@@ -224,6 +236,7 @@ void TMainForm::startUp(const QString& commandLinePath) {
     // The session first, so that it can take reports at once.
     session_ = new TSession;
     sessionWindow_ = mdi_->addSubWindow(session_);
+    freeSelectionKey(sessionWindow_);
     sessionWindow_->setWindowTitle("Session");
     sessionWindow_->installEventFilter(new MinimizeOnClose(sessionWindow_));
     connect(session_, &TSession::undoAvailable, this, [this] { updateUndoRedoActions(); });
@@ -302,6 +315,7 @@ void TMainForm::worksheetCreated(WorksheetDoc& doc) {
     auto* window = new TWorkSheet(doc);
     window->setGridShortcutsEnabled(false); // the Manip menu carries the keys
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    freeSelectionKey(sub);
     sub->setWindowTitle(QString::fromStdString(doc.caption));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->installEventFilter(this);
@@ -362,6 +376,7 @@ TWorkSheet* TMainForm::activeWorksheetWindow() const {
 
 QMdiSubWindow* TMainForm::addChildWindow(QWidget* content, const QString& caption) {
     QMdiSubWindow* sub = mdi_->addSubWindow(content);
+    freeSelectionKey(sub);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(caption);
     placeNewWindow(sub, QSize(702, 551));

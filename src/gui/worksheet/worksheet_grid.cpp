@@ -54,6 +54,7 @@ void WorksheetGrid::setSelectionModel(QItemSelectionModel* selectionModel) {
     ranges_.clear();
     // Connected before any other listener, so that they see the ranges.
     connect(selectionModel, &QItemSelectionModel::selectionChanged, this, [this] {
+        modelReported_ = true;
         if (!shapingSelection_) takeRangesFromModel();
     });
 }
@@ -104,7 +105,10 @@ void WorksheetGrid::setSelection(const QRect& rect, QItemSelectionModel::Selecti
         ranges.back() = range; // dragging or Shift extends the range being made
     else
         ranges.push_back(range); // Ctrl+click starts another
+    modelReported_ = false;
     changeSelection(std::move(ranges), [&] { QTableView::setSelection(rect, command); });
+    // Selecting the same block again is still a selection the user made.
+    if (!modelReported_) emit selectionRepeated();
 }
 
 QModelIndex WorksheetGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -31,6 +31,9 @@ class WorksheetGrid : public QTableView {
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
   signals:
+    // The user selected cells with the mouse or keys, and the selection
+    // model did not report it because the cells were selected already.
+    void selectionRepeated();
     void clearRequested();
     void copyRequested();
     void cutRequested();
@@ -52,6 +55,7 @@ class WorksheetGrid : public QTableView {
 
     std::vector<CellRange> ranges_;
     bool shapingSelection_ = false;
+    bool modelReported_ = false;
 
     // The signal a key stands for, or nullptr.
     void (WorksheetGrid::*signalFor(QKeyEvent* event) const)();

@@ -69,6 +69,7 @@ TWorkSheet::TWorkSheet(WorksheetDoc& doc, QWidget* parent) : QWidget(parent), do
     connect(F1Book611, &WorksheetGrid::redoRequested, this, &TWorkSheet::redo);
     connect(F1Book611->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TWorkSheet::selectionChanged);
+    connect(F1Book611, &WorksheetGrid::selectionRepeated, this, &TWorkSheet::selectionChanged);
     connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
         if (!clearingHistory_) emit modified();
     });

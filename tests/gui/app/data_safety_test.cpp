@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
@@ -82,6 +83,10 @@ class DataSafetyTest : public QObject {
         QVERIFY(!range->isModal());
         QVERIFY(range->Edit1->isReadOnly());
         QCOMPARE(range->Edit1->text(), QString()); // showing empties the text
+        // Ctrl+W belongs to the rows window, not to the child windows' menus.
+        for (QMdiSubWindow* sub : form->mdiArea()->subWindowList())
+            for (QAction* a : sub->systemMenu()->actions())
+                QVERIFY(a->shortcut() != QKeySequence("Ctrl+W"));
 
         sheet->selectRange({2, 2, 6, 2});
         sheet->addSelectionRange({2, 4, 6, 4});

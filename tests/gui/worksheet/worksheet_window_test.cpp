@@ -586,6 +586,12 @@ void WorksheetWindowTest::selectedRangesKeepTheShapeTheUserMade() {
              step.ctrl ? Qt::ControlModifier : Qt::NoModifier);
         QCOMPARE(ranges(), text(step.expected));
     }
+    // Selecting the same block again is reported, so that a window that
+    // follows the selection sees it.
+    QSignalSpy reported(f.window.get(), &TWorkSheet::selectionChanged);
+    drag(grid, f.index(6, 3), f.index(2, 1));
+    QVERIFY(reported.count() > 0);
+    QCOMPARE(ranges(), text({{2, 1, 6, 3}}));
     // Ranges a window selects itself keep their shape as well.
     f.window->selectRange({2, 2, 4, 3});
     f.window->addSelectionRange({3, 3, 6, 4});
