@@ -80,7 +80,7 @@ TEST(Batch, SelectRangeCopiesForTheNextCommands) {
     BatchResult r = batch({data.string(), "--run", "select-range ranges=A2:B3 rearrange=yes",
                            "--run", "describe vars=C2"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("\t2\t11.00000\t"), std::string::npos) << r.out; // 2 and 20
+    EXPECT_NE(r.out.find("\t2.00000\t11.00000\t"), std::string::npos) << r.out; // 2 and 20
 }
 
 TEST(Batch, ScriptsRunTheirCommandsInOrderWithTheRuns) {
