@@ -14,6 +14,7 @@
 #include "core/stats/qc/qc_commands.h"
 #include "core/stats/qc/qc_more_commands.h"
 #include "core/stats/regression/regression_commands.h"
+#include "core/stats/regression/nonlinear_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
 #include "core/stats/timeseries/correlogram_commands.h"
@@ -38,6 +39,7 @@ const CommandRegistry& commandRegistry() {
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
         registerSelectRangeCommand(r);
+        registerNonlinearCommands(r);
         return r;
     }();
     return registry;

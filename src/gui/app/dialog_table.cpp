@@ -14,6 +14,7 @@
 #include "gui/stats/qc/control_chart_dialogs.h"
 #include "gui/stats/qc/qc_more_dialogs.h"
 #include "gui/stats/regression/regression_dialogs.h"
+#include "gui/stats/regression/nonlinear_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
 #include "gui/stats/timeseries/autocorrelation_dialogs.h"
@@ -42,6 +43,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerControlChartDialogs(registry);
     registerAutocorrelationDialogs(registry);
     registerTimeSeriesPlotDialog(registry);
+    registerNonlinearDialogs(registry);
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {
