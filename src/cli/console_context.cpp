@@ -14,4 +14,9 @@ void ConsoleContext::showWarning(const std::string& text) {
     ++count_;
 }
 
+void ConsoleContext::dataWarningWritten(const std::string& text) {
+    // Not counted as a message: the run itself succeeded.
+    messages_ << text << '\n';
+}
+
 } // namespace tallyra

@@ -16,6 +16,9 @@ public:
     void showWarning(const std::string& text) override;
     int messageCount() const { return count_; }
 
+protected:
+    void dataWarningWritten(const std::string& text) override;
+
 private:
     std::ostream& messages_;
     int count_ = 0;

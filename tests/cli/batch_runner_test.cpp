@@ -63,6 +63,26 @@ TEST(Batch, RunsCommandsAndWritesTheReport) {
     EXPECT_NE(r.out.find("X\t3.00000"), std::string::npos);
 }
 
+TEST(Batch, ValuesBelowAGapAreNamedOnStandardErrorAndInTheReport) {
+    TempDir dir;
+    auto data = dir.write("d.txt", "X\n1\n2\n\n4\n5\n");
+    BatchResult r = batch({data.string(), "--run", "describe vars=C1"});
+    const std::string note = "Warning: column C1:X ends at the empty cell in row 4; 2 values "
+                             "below it were not used.\n";
+    EXPECT_EQ(r.code, 0) << r.err; // the run itself succeeded
+    EXPECT_EQ(r.err, note);
+    EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+}
+
+TEST(Batch, SelectRangeCopiesForTheNextCommands) {
+    TempDir dir;
+    auto data = dir.write("d.txt", "A\tB\n1\t10\n2\t20\n3\t30\n");
+    BatchResult r = batch({data.string(), "--run", "select-range ranges=A2:B3 rearrange=yes",
+                           "--run", "describe vars=C2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\t2.00000\t11.00000\t"), std::string::npos) << r.out; // 2 and 20
+}
+
 TEST(Batch, ScriptsRunTheirCommandsInOrderWithTheRuns) {
     TempDir dir;
     auto data = dir.write("d.txt", "X\tY\n1\t2\n2\t4\n3\t7\n");

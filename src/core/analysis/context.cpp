@@ -3,6 +3,8 @@
 #include "core/report/report_document.h"
 #include "core/worksheet/workbook.h"
 
+#include <algorithm>
+
 namespace tallyra {
 
 AnalysisContext::AnalysisContext() = default;
@@ -12,6 +14,20 @@ ReportWriter& AnalysisContext::report() {
     if (!document_)
         document_ = std::make_unique<ReportDocument>();
     return *document_;
+}
+
+void AnalysisContext::addDataWarning(const std::string& text) {
+    if (std::find(dataWarnings_.begin(), dataWarnings_.end(), text) == dataWarnings_.end())
+        dataWarnings_.push_back(text);
+}
+
+void AnalysisContext::writeDataWarnings() {
+    std::vector<std::string> warnings;
+    warnings.swap(dataWarnings_);
+    for (const std::string& text : warnings) {
+        report().addReportLine(text);
+        dataWarningWritten(text);
+    }
 }
 
 ChartId AnalysisContext::showChart(const ChartSpec& chart) {

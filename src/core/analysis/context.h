@@ -67,6 +67,17 @@ public:
     // the GUI opens a worksheet window instead.
     virtual Workbook& worksheetForOutput(Workbook& active);
 
+    // Data warnings: notes about the data a run read that do not stop it
+    // (numbers left below the empty cell that ends a column). A run collects
+    // them, each text once; the command runner writes them to the report
+    // when the run ends.
+    void addDataWarning(const std::string& text);
+    // Writes the collected warnings to the report, one line each, tells
+    // dataWarningWritten about each, and forgets them.
+    void writeDataWarnings();
+    // Forgets the collected warnings (a run starts or failed).
+    void clearDataWarnings() { dataWarnings_.clear(); }
+
     // The charts recorded by the default implementation, by ChartId.
     const std::vector<ChartSpec>& charts() const { return charts_; }
     // The windows whose animation was played, in order.
@@ -74,7 +85,13 @@ public:
     // The workbooks worksheetForOutput created, oldest first.
     const std::vector<std::unique_ptr<Workbook>>& newWorkbooks() const { return workbooks_; }
 
+protected:
+    // Called for each data warning written to the report (the batch runner
+    // also prints it on standard error).
+    virtual void dataWarningWritten(const std::string& text) { (void)text; }
+
 private:
+    std::vector<std::string> dataWarnings_;
     std::unique_ptr<ReportDocument> document_;
     std::vector<ChartSpec> charts_;
     std::vector<ChartId> played_;

@@ -4,6 +4,7 @@
 #include "core/charts/chart_commands.h"
 #include "core/charts/plots3d_commands.h"
 #include "core/command/command.h"
+#include "core/selection/select_range_commands.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
@@ -38,6 +39,7 @@ const CommandRegistry& commandRegistry() {
         registerChartCommands(r);
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
+        registerSelectRangeCommand(r);
         registerNonlinearCommands(r);
         registerPlot3DCommands(r);
         return r;

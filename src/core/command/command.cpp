@@ -1,5 +1,6 @@
 #include "core/command/command.h"
 
+#include "core/analysis/context.h"
 #include "core/error.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/workbook.h"
@@ -32,7 +33,18 @@ RunOutcome CommandRegistry::execute(const CommandLine& line, Workbook& book,
     const Command* command = find(line.name);
     if (!command)
         throw Error("Unknown command '" + line.name + "'. Try --help for the list of commands.");
-    return command->run(book, line, context);
+    context.clearDataWarnings();
+    RunOutcome outcome;
+    try {
+        outcome = command->run(book, line, context);
+    } catch (...) {
+        context.clearDataWarnings();
+        throw;
+    }
+    // Every analysis reads its columns through the same counting, so the
+    // notes about data left unused are written here, once per run.
+    context.writeDataWarnings();
+    return outcome;
 }
 
 std::string CommandRegistry::helpText() const {

@@ -406,6 +406,10 @@ bool fullPrecisionNumbers() {
 double roundToReportFormat(double value, std::string_view format) {
     double rounded = value;
     formatNumber(value, format, '.', &rounded);
+    // Rounding to the printed digits can carry a value next to the largest
+    // double past it; such a value keeps its own digits, stored as a number.
+    if (std::isfinite(value) && !std::isfinite(rounded))
+        return value;
     return rounded;
 }
 

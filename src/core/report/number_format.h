@@ -42,7 +42,8 @@ bool fullPrecisionNumbers();
 // The value as the picture shows it, read back as a number (values stored into
 // worksheet cells are rounded as the report prints them). Not affected by the
 // full-precision switch. NaN and infinities come back unchanged; a picture
-// that prints nothing for zero ("#") gives 0.
+// that prints nothing for zero ("#") gives 0; a finite value whose rounding
+// would overflow (the largest double) comes back unchanged.
 double roundToReportFormat(double value, std::string_view format);
 
 // General number format of captions: up to 15 significant digits, no trailing

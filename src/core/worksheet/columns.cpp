@@ -83,6 +83,19 @@ int countRun(const Workbook* book, int col, int firstRow, AnalysisContext& conte
         context.showWarning("Invalid data type at row " + std::to_string(row) + ".");
         return 0;
     }
+    // The column ends at its first empty cell; values further down are not
+    // used, and the user is told so rather than losing them silently.
+    int unused = 0;
+    for (int r = row + 1; r <= sheet.columnLength(col); ++r) {
+        int type = sheet.typeRC(r, col);
+        if (numericOnly ? isNumericType(type) : type != kEmpty)
+            ++unused;
+    }
+    if (unused > 0)
+        context.addDataWarning("Warning: column " + columnRef(*book, col) +
+                               " ends at the empty cell in row " + std::to_string(row) + "; " +
+                               std::to_string(unused) + (unused == 1 ? " value" : " values") +
+                               " below it " + (unused == 1 ? "was" : "were") + " not used.");
     return row - firstRow;
 }
 

@@ -39,6 +39,9 @@ int parseFirstDataRow(std::string_view text);
 // `firstRow` down. Returns 0 with no message when there is no workbook; shows
 // "Data null or error!" when the first cell is empty and the warning "Invalid
 // data type at row <r>." at the first non-numeric cell of the run, returning 0.
+// When numbers follow further down, below the empty cell that ends the run,
+// a data warning naming the column, the row and their count is added to the
+// context.
 int countDataRows(const Workbook* book, int col, int firstRow, AnalysisContext& context);
 
 // The same walk counting every non-empty cell, whatever its type; only the

@@ -84,6 +84,7 @@ const Sheet::Column* Sheet::column(int col) const {
 
 Sheet::Column* Sheet::columnForWrite(int row, int col) {
     checkCellIndex(row, col);
+    ++revision_;
     if (col > static_cast<int>(columns_.size()))
         columns_.resize(col);
     Column& c = columns_[col - 1];
@@ -188,6 +189,7 @@ void Sheet::clearRC(int row, int col) {
 void Sheet::clearRange(int row1, int col1, int row2, int col2) {
     checkCellIndex(row1, col1);
     checkCellIndex(row2, col2);
+    ++revision_;
     int lastColumn = std::min(std::max(col1, col2), static_cast<int>(columns_.size()));
     for (int col = std::min(col1, col2); col <= lastColumn; ++col) {
         Column& c = columns_[col - 1];
@@ -207,6 +209,7 @@ void Sheet::insertRows(int row, int count) {
     checkCellIndex(row, 1);
     if (count <= 0)
         return;
+    ++revision_;
     for (Column& c : columns_) {
         if (row > c.length())
             continue;
@@ -226,6 +229,7 @@ void Sheet::deleteRows(int row, int count) {
     checkCellIndex(row, 1);
     if (count <= 0)
         return;
+    ++revision_;
     for (Column& c : columns_) {
         if (row > c.length())
             continue;
@@ -243,6 +247,7 @@ void Sheet::insertCols(int col, int count) {
     checkCellIndex(1, col);
     if (count <= 0 || col > static_cast<int>(columns_.size()))
         return;
+    ++revision_;
     if (lastCol() + count > kMaxCols)
         throw Error("Cannot insert columns: the worksheet would exceed " +
                     std::to_string(kMaxCols) + " columns.");
@@ -255,6 +260,7 @@ void Sheet::deleteCols(int col, int count) {
     checkCellIndex(1, col);
     if (count <= 0 || col > static_cast<int>(columns_.size()))
         return;
+    ++revision_;
     int end = std::min(static_cast<int>(columns_.size()), col - 1 + count);
     columns_.erase(columns_.begin() + (col - 1), columns_.begin() + end);
 }
@@ -337,6 +343,7 @@ std::vector<double> Sheet::numbers(int col, int firstRow, int count) const {
 
 void Sheet::setColumnData(int col, ColumnData data) {
     checkCellIndex(1, col);
+    ++revision_;
     if (data.types.size() > static_cast<std::size_t>(kMaxRows))
         throw Error("A column holds more than " + std::to_string(kMaxRows) + " rows.");
     data.values.resize(data.types.size(), 0.0);

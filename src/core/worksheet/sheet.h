@@ -23,6 +23,10 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // Grows with every change of the cells, so that a document can tell
+    // whether it changed since it was last saved.
+    std::uint64_t revision() const { return revision_; }
+
     // Last used row and column; 0 when the sheet is empty.
     int lastRow() const;
     int lastCol() const;
@@ -98,6 +102,7 @@ private:
 
     std::string name_;
     std::vector<Column> columns_; // index 0 is column 1
+    std::uint64_t revision_ = 0;
 };
 
 // Throws Error when (row, col) is outside the sheet's limits.

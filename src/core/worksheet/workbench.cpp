@@ -84,6 +84,7 @@ WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
     }
     target->book = std::move(contents);
     target->currentFilePath = path;
+    target->savedRevision = target->book.revision();
     if (listener_)
         listener_->worksheetLoaded(*target);
     setActive(target);
@@ -121,6 +122,7 @@ void Workbench::saveCurrentWorksheet() {
                     "As... to choose one.");
     writeWorksheetFile(active_->book, active_->currentFilePath,
                        formatForPath(active_->currentFilePath));
+    active_->savedRevision = active_->book.revision();
 }
 
 std::filesystem::path Workbench::saveAsPath(const std::filesystem::path& typed,
@@ -136,6 +138,7 @@ std::filesystem::path Workbench::saveCurrentWorksheetAs(const std::filesystem::p
                                                         FileFormat filter) {
     std::filesystem::path path = saveAsPath(typed, filter);
     writeWorksheetFile(active_->book, path, filter);
+    active_->savedRevision = active_->book.revision();
     return path;
 }
 

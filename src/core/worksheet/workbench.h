@@ -3,6 +3,7 @@
 #include "core/io/worksheet_file.h"
 #include "core/worksheet/workbook.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -16,6 +17,12 @@ struct WorksheetDoc {
     std::string caption;                   // "WorkSheet2***"
     std::filesystem::path currentFilePath; // empty until read from or saved to a file
     Workbook book;
+    // The workbook's revision when it was last read or written.
+    std::uint64_t savedRevision = 0;
+
+    // True when the cells changed since the worksheet was created, read or
+    // saved: closing it then asks whether to save.
+    bool isModified() const { return book.revision() != savedRevision; }
 };
 
 // Told about changes to the set of worksheets, so that windows follow.

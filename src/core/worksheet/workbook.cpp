@@ -43,6 +43,14 @@ void Workbook::insertSheets(int position, int count) {
     }
     if (current_ >= position - 1)
         current_ += count;
+    sheetsAdded_ += static_cast<std::uint64_t>(count);
+}
+
+std::uint64_t Workbook::revision() const {
+    std::uint64_t sum = sheetsAdded_;
+    for (const auto& s : sheets_)
+        sum += s->revision();
+    return sum;
 }
 
 bool Workbook::isEmpty() const {

@@ -39,9 +39,13 @@ public:
     // True when no sheet holds a cell.
     bool isEmpty() const;
 
+    // Grows with every change of cells or sheets (see Sheet::revision).
+    std::uint64_t revision() const;
+
 private:
     std::vector<std::unique_ptr<Sheet>> sheets_;
     int current_ = 0;
+    std::uint64_t sheetsAdded_ = 0;
 };
 
 } // namespace tallyra

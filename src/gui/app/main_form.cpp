@@ -12,6 +12,7 @@
 #include "gui/dialogs/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/session/session.h"
+#include "gui/worksheet/data_selection_windows.h"
 #include "gui/worksheet/worksheet_window.h"
 
 #include <QApplication>
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -83,6 +86,16 @@ public:
         return false;
     }
 };
+
+// A child window's system menu closes it with the platform's Close key,
+// Ctrl+W on X11, which "Selection by rows" owns here; closing keeps Ctrl+F4.
+void freeSelectionKey(QMdiSubWindow* sub) {
+    if (!sub || !sub->systemMenu())
+        return;
+    for (QAction* a : sub->systemMenu()->actions())
+        if (a->shortcut() == QKeySequence("Ctrl+W"))
+            a->setShortcut(QKeySequence());
+}
 
 // Pictures of the menu and tool-bar commands: the desktop theme's where it
 // has them, the bundled fallback theme's (Tango) on a bare system, our own
@@ -191,6 +204,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     connect(dialogs_.get(), &DialogRegistry::lastDialogChanged, this,
             &TMainForm::updateLastDialogEnabling);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        freeSelectionKey(window); // windows added by others too
         for (auto& [doc, sub] : worksheetWindows_)
             if (sub == window)
                 workbench_->activate(*const_cast<WorksheetDoc*>(doc));
@@ -222,6 +236,7 @@ void TMainForm::startUp(const QString& commandLinePath) {
     // The session first, so that it can take reports at once.
     session_ = new TSession;
     sessionWindow_ = mdi_->addSubWindow(session_);
+    freeSelectionKey(sessionWindow_);
     sessionWindow_->setWindowTitle("Session");
     sessionWindow_->installEventFilter(new MinimizeOnClose(sessionWindow_));
     connect(session_, &TSession::undoAvailable, this, [this] { updateUndoRedoActions(); });
@@ -300,6 +315,7 @@ void TMainForm::worksheetCreated(WorksheetDoc& doc) {
     auto* window = new TWorkSheet(doc);
     window->setGridShortcutsEnabled(false); // the Manip menu carries the keys
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    freeSelectionKey(sub);
     sub->setWindowTitle(QString::fromStdString(doc.caption));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->installEventFilter(this);
@@ -309,6 +325,14 @@ void TMainForm::worksheetCreated(WorksheetDoc& doc) {
             action("file.save")->setEnabled(true);
     });
     connect(window, &TWorkSheet::selectionChanged, this, [this] { updateManipEnabling(); });
+    connect(window, &TWorkSheet::selectionChanged, this, [this, window] {
+        // The range window first, as only one of them is visible at a time.
+        TSlRg* visible = slRg_ && slRg_->isVisible() ? slRg_.data()
+                         : slR_ && slR_->isVisible() ? static_cast<TSlRg*>(slR_.data())
+                                                     : nullptr;
+        if (visible)
+            visible->selectionChanged(window->selectedDataRanges());
+    });
     // The first worksheet is tiled with the session at start-up; later ones
     // open like any new child window.
     if (started_ && sessionWindow_)
@@ -352,6 +376,7 @@ TWorkSheet* TMainForm::activeWorksheetWindow() const {
 
 QMdiSubWindow* TMainForm::addChildWindow(QWidget* content, const QString& caption) {
     QMdiSubWindow* sub = mdi_->addSubWindow(content);
+    freeSelectionKey(sub);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(caption);
     placeNewWindow(sub, QSize(702, 551));
@@ -393,6 +418,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 WorksheetDoc* closing = const_cast<WorksheetDoc*>(doc);
                 QMetaObject::invokeMethod(
                     this, [this, closing] {
+                        // Still open, and not kept by the user's answer?
+                        if (!worksheetWindows_.count(closing) || !confirmClose(*closing))
+                            return;
                         workbench_->closeWorksheet(*closing);
                         action("file.save")->setEnabled(false);
                     },
@@ -441,8 +469,121 @@ void TMainForm::saveCurrentWorksheetAs(const QString& typed, int filterIndex) {
 void TMainForm::closeActiveWorksheet() {
     if (!workbench_)
         return;
+    if (!confirmClose(*workbench_->activeWorkSheet()))
+        return;
     workbench_->closeWorksheet(*workbench_->activeWorkSheet());
     action("file.save")->setEnabled(false);
+}
+
+// ---- Unsaved changes ----
+
+namespace {
+
+std::optional<std::pair<QString, int>> askSaveAsPath(QWidget* parent) {
+    QFileDialog dialog(parent, "Save worksheet as");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({"Excel files (*.xls)", "Text files (*.txt)", "HTML files (*.htm)",
+                            "CSV files (*.csv)", "Excel 2007 workbooks (*.xlsx)"});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return std::make_pair(dialog.selectedFiles().first(), filter);
+}
+
+} // namespace
+
+void TMainForm::setSaveQuestions(SaveQuestion save, SaveAsQuestion saveAs) {
+    saveQuestion_ = std::move(save);
+    saveAsQuestion_ = std::move(saveAs);
+}
+
+bool TMainForm::confirmClose(WorksheetDoc& doc) {
+    if (!doc.isModified())
+        return true;
+    const QString name = doc.currentFilePath.empty()
+                             ? QString::fromStdString(doc.caption)
+                             : QString::fromStdString(doc.currentFilePath.filename().string());
+    const QString question = "Save changes to " + name + "?";
+    SaveAnswer answer = SaveAnswer::Cancel;
+    if (saveQuestion_) {
+        answer = saveQuestion_(question);
+    } else {
+        if (QMdiSubWindow* sub = worksheetWindows_.count(&doc) ? worksheetWindows_[&doc] : nullptr)
+            mdi_->setActiveSubWindow(sub);
+        const auto button = QMessageBox::question(
+            this, "Tallyra", question,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        answer = button == QMessageBox::Save      ? SaveAnswer::Save
+                 : button == QMessageBox::Discard ? SaveAnswer::Discard
+                                                  : SaveAnswer::Cancel;
+    }
+    if (answer != SaveAnswer::Save)
+        return answer == SaveAnswer::Discard;
+
+    // Saving acts on the active worksheet.
+    WorksheetDoc* wasActive = workbench_->activeWorkSheet();
+    workbench_->activate(doc);
+    bool saved = false;
+    try {
+        if (!doc.currentFilePath.empty()) {
+            BusyCursor busy;
+            workbench_->saveCurrentWorksheet();
+            saved = true;
+        } else if (auto target = saveAsQuestion_ ? saveAsQuestion_() : askSaveAsPath(this)) {
+            saveCurrentWorksheetAs(target->first, target->second);
+            saved = !doc.isModified();
+        }
+    } catch (const Error& e) {
+        showMessage(QString::fromStdString(e.what()));
+    }
+    if (!saved && wasActive != &doc)
+        workbench_->activate(*wasActive);
+    return saved;
+}
+
+bool TMainForm::confirmExit() {
+    if (!workbench_)
+        return true;
+    // Copied: a worksheet asked about stays open until the program ends.
+    const std::vector<WorksheetDoc*> docs = workbench_->worksheetStack();
+    for (WorksheetDoc* doc : docs)
+        if (!confirmClose(*doc))
+            return false;
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_ && !confirmExit()) {
+        event->ignore();
+        return;
+    }
+    exitConfirmed_ = true;
+    QMainWindow::closeEvent(event);
+}
+
+// ---- Data selection ----
+
+TSlRg* TMainForm::selectionByRangeWindow() const { return slRg_; }
+TSlR* TMainForm::selectionByRowWindow() const { return slR_; }
+
+void TMainForm::showSelectionWindow(bool byRows) {
+    if (byRows) {
+        if (slRg_ && slRg_->isVisible())
+            slRg_->hide();
+        if (!slR_)
+            slR_ = new TSlR(this);
+    } else {
+        if (slR_ && slR_->isVisible())
+            slR_->hide();
+        if (!slRg_)
+            slRg_ = new TSlRg(this);
+    }
+    TSlRg* window = byRows ? static_cast<TSlRg*>(slR_.data()) : slRg_.data();
+    window->setRangesSource([this]() -> std::vector<CellRange> {
+        TWorkSheet* sheet = activeWorksheetWindow();
+        return sheet ? sheet->selectedDataRanges() : std::vector<CellRange>();
+    });
+    window->showWindow();
 }
 
 void TMainForm::showHelp(int context) {
@@ -565,17 +706,18 @@ void TMainForm::createActions() {
     defineCommand("file.close", [this] { closeActiveWorksheet(); });
     defineCommand("file.save", [this] { saveCurrentWorksheet(); });
     defineCommand("file.saveAs", [this] {
-        QFileDialog dialog(this, "Save worksheet as");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({"Excel files (*.xls)", "Text files (*.txt)", "HTML files (*.htm)",
-                                "CSV files (*.csv)", "Excel 2007 workbooks (*.xlsx)"});
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-        saveCurrentWorksheetAs(dialog.selectedFiles().first(), filter);
+        if (auto target = askSaveAsPath(this))
+            saveCurrentWorksheetAs(target->first, target->second);
     });
     defineCommand("file.printWorksheet", sheet(&TWorkSheet::print));
-    defineCommand("file.exit", [] { QApplication::exit(0); });
+    defineCommand("file.exit", [this] {
+        if (!exitConfirmed_ && !confirmExit())
+            return;
+        exitConfirmed_ = true;
+        QApplication::exit(0);
+    });
+    defineCommand("select.byRange", [this] { showSelectionWindow(false); });
+    defineCommand("select.byRows", [this] { showSelectionWindow(true); });
 
     defineCommand("session.open", session(&TSession::openDocument));
     defineCommand("session.saveAs", session(&TSession::saveAs));
@@ -675,8 +817,6 @@ void TMainForm::createActions() {
     connect(action("file.saveAction"), &QAction::triggered, this,
             [this] { saveCurrentWorksheet(); });
     action("file.save")->setEnabled(false);
-    action("select.byRange")->setEnabled(false); // data selection comes later
-    action("select.byRows")->setEnabled(false);
 }
 
 void TMainForm::createMenus() {

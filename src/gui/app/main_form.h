@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMdiArea;
@@ -23,6 +24,8 @@ class DialogRegistry;
 class GuiAnalysisContext;
 class THistory;
 class TSession;
+class TSlR;
+class TSlRg;
 class TWorkSheet;
 
 // The main window: the multiple-document frame that owns the worksheets,
@@ -78,12 +81,33 @@ public:
     void showHelp(int context);
     void openSample(const QString& sampleCommand);
 
+    // The question before a modified worksheet closes.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    using SaveQuestion = std::function<SaveAnswer(const QString& question)>;
+    // The Save As dialog's answer: the typed name and the filter index
+    // (as for saveCurrentWorksheetAs), or nothing when cancelled.
+    using SaveAsQuestion = std::function<std::optional<std::pair<QString, int>>()>;
+    // Replaces the message box and the file dialog (tests answer them).
+    void setSaveQuestions(SaveQuestion save, SaveAsQuestion saveAs);
+    // Asks "Save changes to ...?" when the worksheet is modified and saves
+    // it when told to (Save As when it has no file). True when it may close;
+    // false after Cancel or a failed or cancelled save.
+    bool confirmClose(WorksheetDoc& doc);
+    // The same for every open worksheet, before the program ends.
+    bool confirmExit();
+
+    // The data selection windows, shown on demand (one instance each).
+    void showSelectionWindow(bool byRows);
+    TSlRg* selectionByRangeWindow() const;
+    TSlR* selectionByRowWindow() const;
+
     // Where the program's help pages and example workbooks live (beside the
     // program unless set, e.g. by tests).
     static QString programFolder();
     static void setProgramFolder(const QString& folder);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,6 +151,11 @@ private:
     QMenu* recentMenu_ = nullptr;
     QPointer<THistory> history_;
     std::vector<QAction*> windowListActions_;
+    SaveQuestion saveQuestion_;
+    SaveAsQuestion saveAsQuestion_;
+    bool exitConfirmed_ = false;
+    QPointer<TSlRg> slRg_;
+    QPointer<TSlR> slR_;
     bool started_ = false;
     int placedWindows_ = 0;       // new child windows placed so far (the cascade step)
     QElapsedTimer startupTiling_; // since the start-up tiling

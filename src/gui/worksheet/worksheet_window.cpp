@@ -69,6 +69,7 @@ TWorkSheet::TWorkSheet(WorksheetDoc& doc, QWidget* parent) : QWidget(parent), do
     connect(F1Book611, &WorksheetGrid::redoRequested, this, &TWorkSheet::redo);
     connect(F1Book611->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TWorkSheet::selectionChanged);
+    connect(F1Book611, &WorksheetGrid::selectionRepeated, this, &TWorkSheet::selectionChanged);
     connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
         if (!clearingHistory_) emit modified();
     });
@@ -168,20 +169,23 @@ bool TWorkSheet::canEditPaste() const {
 }
 
 int TWorkSheet::selectionCount() const {
-    return static_cast<int>(F1Book611->selectionModel()->selection().size());
+    return static_cast<int>(F1Book611->selectedRanges().size());
 }
 
 CellRange TWorkSheet::selectionEx(int index) const {
-    const QItemSelection selection = F1Book611->selectionModel()->selection();
-    if (index < 0 || index >= selection.size()) return {1, 1, 0, 0};
-    const QItemSelectionRange& r = selection.at(index);
-    return {r.top() + 1, r.left() + 1, r.bottom() + 1, r.right() + 1};
+    const std::vector<CellRange> ranges = F1Book611->selectedRanges();
+    if (index < 0 || index >= static_cast<int>(ranges.size())) return {1, 1, 0, 0};
+    return ranges[static_cast<std::size_t>(index)];
 }
 
 std::vector<CellRange> TWorkSheet::selectedRanges() const {
+    return F1Book611->selectedRanges();
+}
+
+std::vector<CellRange> TWorkSheet::selectedDataRanges() const {
     std::vector<CellRange> ranges;
-    for (int i = 0; i < selectionCount(); ++i)
-        ranges.push_back(selectionEx(i));
+    for (const CellRange& r : selectedRanges())
+        ranges.push_back(effective(r));
     return ranges;
 }
 
@@ -220,7 +224,9 @@ void TWorkSheet::selectRange(const CellRange& range) {
     QModelIndex bottomRight = model_->index(range.row2 - 1, range.col2 - 1);
     QItemSelectionModel* selection = F1Book611->selectionModel();
     selection->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
-    selection->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+    F1Book611->changeSelection({range}, [&] {
+        selection->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+    });
     F1Book611->scrollTo(topLeft);
 }
 
@@ -230,21 +236,30 @@ void TWorkSheet::addSelectionRange(const CellRange& range) {
     QModelIndex bottomRight = model_->index(range.row2 - 1, range.col2 - 1);
     QItemSelectionModel* selection = F1Book611->selectionModel();
     selection->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
-    selection->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::Select);
+    std::vector<CellRange> ranges = selectedRanges();
+    ranges.push_back(range);
+    F1Book611->changeSelection(std::move(ranges), [&] {
+        selection->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::Select);
+    });
 }
 
 void TWorkSheet::restoreSelection(const std::vector<CellRange>& ranges, CellPos current) {
     QItemSelection selection;
+    std::vector<CellRange> kept;
     for (CellRange r : ranges) {
         r = r.clampedTo(model_->rowCount(), model_->columnCount());
-        if (!r.isEmpty())
+        if (!r.isEmpty()) {
             selection.select(model_->index(r.row1 - 1, r.col1 - 1),
                              model_->index(r.row2 - 1, r.col2 - 1));
+            kept.push_back(r);
+        }
     }
     ensureVisibleArea(current.row, current.col);
     F1Book611->selectionModel()->setCurrentIndex(model_->index(current.row - 1, current.col - 1),
                                                  QItemSelectionModel::NoUpdate);
-    F1Book611->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    F1Book611->changeSelection(std::move(kept), [&] {
+        F1Book611->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 // ---- Menus and tabs ----

@@ -55,6 +55,9 @@ class TWorkSheet : public QWidget {
     // The selected ranges in the order they were selected; index from 0.
     int selectionCount() const;
     CellRange selectionEx(int index) const;
+    // The selected ranges in order, each cut to the used range where it
+    // reaches past it (a whole row or column selected by its header).
+    std::vector<CellRange> selectedDataRanges() const;
     // The selected range that holds the current cell (the last one when
     // none does); the current cell alone when nothing is selected.
     CellRange activeRange() const;

@@ -1,4 +1,6 @@
+#include "core/command/command.h"
 #include "core/error.h"
+#include "core/report/report_document.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/workbook.h"
 #include "support/recording_context.h"
@@ -117,6 +119,59 @@ TEST(CountDataRows, TheCountingCases) {
         EXPECT_EQ(ctx.warnings, *c.warning ? std::vector<std::string>{c.warning}
                                            : std::vector<std::string>{});
     }
+}
+
+// Values below the empty cell that ends a column are not used; the run
+// says so once in its report instead of dropping them silently.
+TEST(CountDataRows, ValuesLeftBelowAGapAreNamedOnce) {
+    const Workbook book = countingFixture();
+    const struct {
+        int col, firstRow;
+        bool filled;
+        const char* warning; // "" for none
+    } cases[] = {
+        {1, 2, false,
+         "Warning: column C1: ends at the empty cell in row 11; 4 values below it were not used."},
+        {1, 12, false, ""},                           // nothing below the run
+        {3, 2, false, ""},                            // refused: no warning besides
+        {4, 2, true,
+         "Warning: column C4: ends at the empty cell in row 5; 1 value below it was not used."},
+        {2, 2, false, ""},                            // "Data null or error!"
+    };
+    for (const auto& c : cases) {
+        RecordingContext ctx;
+        // Dialogs count and then read: the note is made once.
+        for (int i = 0; i < 2; ++i)
+            c.filled ? countFilledRows(&book, c.col, c.firstRow, ctx)
+                     : countDataRows(&book, c.col, c.firstRow, ctx);
+        ctx.writeDataWarnings();
+        const std::string report =
+            ctx.reportDocument() ? ctx.reportDocument()->plainText() : std::string();
+        EXPECT_EQ(report, *c.warning ? std::string(c.warning) + "\n" : "")
+            << "column " << c.col << " from row " << c.firstRow;
+    }
+}
+
+TEST(CountDataRows, EveryCommandWritesTheNoteAfterItsReport) {
+    Workbook book = countingFixture();
+    book.setTextRC(1, 1, "Sales");
+    RecordingContext ctx;
+    commandRegistry().execute("describe vars=C1", book, ctx);
+    const std::string report = ctx.reportDocument()->plainText();
+    const std::string note = "Warning: column C1:Sales ends at the empty cell in row 11; 4 "
+                             "values below it were not used.\n";
+    ASSERT_GE(report.size(), note.size());
+    EXPECT_EQ(report.substr(report.size() - note.size()), note);
+    EXPECT_EQ(report.find("Warning"), report.size() - note.size()); // once
+    EXPECT_TRUE(ctx.messages.empty());
+    EXPECT_TRUE(ctx.warnings.empty());
+
+    // A count made outside a run (a dialog checking its columns) leaves no
+    // note behind for the next run.
+    RecordingContext quiet;
+    countDataRows(&book, 1, 2, quiet);
+    commandRegistry().execute("describe vars=C1 first-row=12", book, quiet);
+    EXPECT_EQ(quiet.reportDocument()->plainText().find("Warning"), std::string::npos);
 }
 
 TEST(CountDataRows, NoWorkbookCountsNothingSilently) {

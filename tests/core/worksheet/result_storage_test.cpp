@@ -1,8 +1,13 @@
 #include "core/error.h"
+#include "core/worksheet/columns.h"
 #include "core/worksheet/result_storage.h"
 #include "core/worksheet/workbook.h"
 
+#include "support/recording_context.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tallyra {
 namespace {
@@ -17,6 +22,24 @@ TEST(ResultStorage, SeriesGoAfterTheLastColumnRoundedAsReported) {
     EXPECT_EQ(book.numberRC(3, 2), 2.5);
     EXPECT_EQ(book.textRC(1, 3), "RESI3");
     EXPECT_EQ(book.numberRC(2, 3), 0.0); // -0.000049 prints 0.0000
+}
+
+// Rounding the largest doubles to the report's decimals would overflow;
+// they are stored as the numbers they are, still readable as data.
+TEST(ResultStorage, ValuesTheFormatCannotRoundStayNumbers) {
+    const double big = std::numeric_limits<double>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    Workbook book;
+    storeResultSeries(book, {{"FITS", {big, -big, 1e300, inf}}}, 1, 2, "0.00000");
+    EXPECT_EQ(book.numberRC(2, 1), big);
+    EXPECT_EQ(book.numberRC(3, 1), -big);
+    EXPECT_EQ(book.numberRC(4, 1), 1e300);
+    EXPECT_EQ(book.numberRC(5, 1), inf);
+    for (int row = 2; row <= 5; ++row)
+        EXPECT_EQ(book.typeRC(row, 1), kNumber) << row;
+    test::RecordingContext ctx;
+    EXPECT_EQ(readNumericColumn(&book, 1, 2, ctx).size(), 4u);
+    EXPECT_TRUE(ctx.warnings.empty());
 }
 
 TEST(ResultStorage, AStorageRunThatCannotFitWritesNothing) {

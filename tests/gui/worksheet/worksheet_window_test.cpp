@@ -71,6 +71,8 @@ class WorksheetWindowTest : public QObject {
     void sheetTabsAppearWithSeveralSheets();
     void millionRowSheetIsReadLazily();
     void printsTheUsedRangePageByPage();
+    void selectedRangesKeepTheShapeTheUserMade();
+    void ctrlEndGoesToTheLastUsedCell();
 };
 
 void WorksheetWindowTest::typedTextIsStoredByKind_data() {
@@ -527,6 +529,89 @@ void WorksheetWindowTest::printsTheUsedRangePageByPage() {
     f.window->reloadFromDocument();
     int pages = f.window->printTo(printer);
     QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+}
+
+namespace {
+
+// A mouse drag from one cell to another, with the modifiers held throughout.
+void drag(WorksheetGrid* grid, const QModelIndex& from, const QModelIndex& to,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = grid->viewport();
+    const QPoint a = grid->visualRect(from).center(), b = grid->visualRect(to).center();
+    QTest::mousePress(viewport, Qt::LeftButton, modifiers, a);
+    QMouseEvent move(QEvent::MouseMove, b, viewport->mapToGlobal(b), Qt::NoButton,
+                     Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, b);
+}
+
+} // namespace
+
+void WorksheetWindowTest::selectedRangesKeepTheShapeTheUserMade() {
+    Fixture f;
+    f.window->resize(700, 500);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    WorksheetGrid* grid = f.window->grid();
+    // The ranges as text ("B2:B6 D2:D6"), so that a failure shows them.
+    auto text = [](const std::vector<CellRange>& rs) {
+        QStringList parts;
+        for (const CellRange& r : rs)
+            parts << QString("R%1C%2:R%3C%4").arg(r.row1).arg(r.col1).arg(r.row2).arg(r.col2);
+        return parts.join(' ');
+    };
+    auto ranges = [&] {
+        std::vector<CellRange> out;
+        for (int i = 0; i < f.window->selectionCount(); ++i)
+            out.push_back(f.window->selectionEx(i));
+        return text(out);
+    };
+    // Each step: a drag (Ctrl held or not) and the ranges afterwards.
+    const struct {
+        CellPos from, to;
+        bool ctrl;
+        std::vector<CellRange> expected;
+    } steps[] = {
+        {{2, 2}, {6, 2}, false, {{2, 2, 6, 2}}},
+        {{2, 4}, {6, 4}, true, {{2, 2, 6, 2}, {2, 4, 6, 4}}},
+        // Overlapping ranges: the selection model cuts them into pieces.
+        {{2, 2}, {4, 3}, false, {{2, 2, 4, 3}}},
+        {{6, 4}, {3, 3}, true, {{2, 2, 4, 3}, {3, 3, 6, 4}}},
+        {{5, 1}, {5, 1}, false, {{5, 1, 5, 1}}}, // a fresh click
+        // Dragging up and to the left gives the same corners.
+        {{6, 3}, {2, 1}, false, {{2, 1, 6, 3}}},
+    };
+    for (const auto& step : steps) {
+        drag(grid, f.index(step.from.row, step.from.col), f.index(step.to.row, step.to.col),
+             step.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(ranges(), text(step.expected));
+    }
+    // Selecting the same block again is reported, so that a window that
+    // follows the selection sees it.
+    QSignalSpy reported(f.window.get(), &TWorkSheet::selectionChanged);
+    drag(grid, f.index(6, 3), f.index(2, 1));
+    QVERIFY(reported.count() > 0);
+    QCOMPARE(ranges(), text({{2, 1, 6, 3}}));
+    // Ranges a window selects itself keep their shape as well.
+    f.window->selectRange({2, 2, 4, 3});
+    f.window->addSelectionRange({3, 3, 6, 4});
+    QCOMPARE(ranges(), text({{2, 2, 4, 3}, {3, 3, 6, 4}}));
+}
+
+void WorksheetWindowTest::ctrlEndGoesToTheLastUsedCell() {
+    Fixture f;
+    f.window->show();
+    WorksheetGrid* grid = f.window->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.window->currentCell().row, 1); // an empty sheet: A1
+    QCOMPARE(f.window->currentCell().col, 1);
+    f.sheet().setNumberRC(10, 4, 1);
+    f.sheet().setTextRC(3, 7, "x");
+    f.window->refresh();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.window->currentCell().row, 10);
+    QCOMPARE(f.window->currentCell().col, 7);
 }
 
 QTEST_MAIN(WorksheetWindowTest)
