@@ -6,6 +6,7 @@
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
+#include "core/stats/descriptive/goodness_of_fit.h"
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
 #include "core/stats/doe/doe_commands.h"
@@ -36,6 +37,7 @@ const CommandRegistry& commandRegistry() {
         registerChartCommands(r);
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
+        registerGoodnessOfFitCommand(r);
         return r;
     }();
     return registry;
