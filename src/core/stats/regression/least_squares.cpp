@@ -75,6 +75,38 @@ VectorXd columnScales(const MatrixXd& A, bool constant) {
     return scale;
 }
 
+// The triangular factor of the scaled design by a tall-skinny QR: each block
+// of rows is stacked under the triangle of the rows before it and the stack
+// is factorised again (Householder). The result is the factor of one QR of
+// the whole design, up to the signs of its rows, while only one block of
+// rows is ever held, so the design is neither copied nor streamed k times.
+// min(n, k) × k.
+MatrixXd blockTriangle(const Design& X) {
+    const Index n = X.rows(), k = X.cols();
+    constexpr Index kBlock = 4096;
+    MatrixXd stack(std::min(n, kBlock) + k, k);
+    Index held = 0;
+    for (Index start = 0; start < n; start += kBlock) {
+        const Index rows = std::min(kBlock, n - start);
+        for (Index j = 0; j < k; ++j) {
+            const double* x = X.column(j);
+            const double s = X.scale(j);
+            double* out = stack.col(j).data() + held;
+            for (Index i = 0; i < rows; ++i) {
+                double v = (x ? x[start + i] : 1.0) * s;
+                if (X.rowScale.size()) v *= X.rowScale(start + i);
+                out[i] = v;
+            }
+        }
+        const Index m = held + rows;
+        Eigen::Ref<MatrixXd> top = stack.topRows(m);
+        Eigen::HouseholderQR<Eigen::Ref<MatrixXd>> qr(top);
+        held = std::min(m, k);
+        stack.topRows(held).triangularView<Eigen::StrictlyLower>().setZero();
+    }
+    return stack.topRows(held);
+}
+
 // The QR factors one refinement step needs, at the factorisation's precision.
 template <class QR>
 struct Factors {
@@ -295,10 +327,9 @@ LeastSquaresSolution solveLeastSquares(const MatrixXd& A, bool constant, const V
                                        const VectorXd& rowScale) {
     const Design X{A, constant, columnScales(A, constant), rowScale};
     LeastSquaresSolution out;
-    // Factorised in place: one copy of the design, the largest allocation.
-    MatrixXd factored;
-    X.fill(factored);
-    Eigen::ColPivHouseholderQR<Eigen::Ref<MatrixXd>> qr(factored);
+    // X = Q T (blocks), T P = Q₂ R: X P = (Q Q₂) R is the pivoted factorisation
+    // of X itself; the double path needs only R and P.
+    Eigen::ColPivHouseholderQR<MatrixXd> qr(blockTriangle(X));
     out.dependentColumn = dependentColumn(qr);
     if (out.dependentColumn >= 0) return out;
     const Index k = X.cols();
@@ -312,7 +343,6 @@ LeastSquaresSolution solveLeastSquares(const MatrixXd& A, bool constant, const V
         out.V = X.scale.asDiagonal() * factors.inverseGram() * X.scale.asDiagonal();
     } else {
         out.precision = LeastSquaresPrecision::LongDouble;
-        factored.resize(0, 0);
         Mat<long double> wide;
         X.fill(wide);
         Eigen::ColPivHouseholderQR<Mat<long double>> wideQr(wide);

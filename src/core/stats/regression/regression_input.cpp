@@ -93,12 +93,13 @@ std::optional<RegressionData> readRegressionData(const Workbook& book, const std
         data.weights = Eigen::Map<const Eigen::VectorXd>(w.data(), n);
     }
 
-    const std::vector<double> y = book.sheet().numbers(responseCol, firstRow, n);
-    data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), n);
+    // Straight from the sheet into the fit's storage: one copy per column.
+    data.y.resize(n);
+    book.sheet().copyNumbers(responseCol, firstRow, n, data.y.data());
     data.predictors.resize(n, static_cast<Eigen::Index>(cols.size()));
     for (std::size_t j = 0; j < cols.size(); ++j) {
-        const std::vector<double> x = book.sheet().numbers(cols[j], firstRow, n);
-        data.predictors.col(static_cast<Eigen::Index>(j)) = Eigen::Map<const Eigen::VectorXd>(x.data(), n);
+        book.sheet().copyNumbers(cols[j], firstRow, n,
+                                 data.predictors.col(static_cast<Eigen::Index>(j)).data());
         data.predictorNames.push_back(book.textRC(1, cols[j]));
     }
     data.responseName = book.textRC(1, responseCol);
