@@ -323,24 +323,27 @@ int Sheet::runEnd(int col, int firstRow, bool numericOnly) const {
 }
 
 std::vector<double> Sheet::numbers(int col, int firstRow, int count) const {
-    std::vector<double> out(static_cast<std::size_t>(std::max(count, 0)));
-    copyNumbers(col, firstRow, count, out.data());
+    std::vector<double> out(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    const Column* c = column(col);
+    if (!c || count <= 0 || firstRow < 1)
+        return out;
+    int available = std::clamp(c->length() - (firstRow - 1), 0, count);
+    std::copy_n(c->values.begin() + (firstRow - 1), available, out.begin());
+    for (int i = 0; i < available; ++i)
+        if (!isNumericType(c->types[firstRow - 1 + i]))
+            out[i] = 0.0;
     return out;
 }
 
-void Sheet::copyNumbers(int col, int firstRow, int count, double* out) const {
-    if (count <= 0)
-        return;
+std::span<const double> Sheet::numericRun(int col, int firstRow, int count) const {
     const Column* c = column(col);
-    const int available =
-        c && firstRow >= 1 ? std::clamp(c->length() - (firstRow - 1), 0, count) : 0;
-    if (available > 0) {
-        const double* values = c->values.data() + (firstRow - 1);
-        const std::int8_t* types = c->types.data() + (firstRow - 1);
-        for (int i = 0; i < available; ++i)
-            out[i] = isNumericType(types[i]) ? values[i] : 0.0;
-    }
-    std::fill(out + available, out + count, 0.0);
+    if (!c || count <= 0 || firstRow < 1 || firstRow - 1 + count > c->length())
+        return {};
+    const std::int8_t* types = c->types.data() + (firstRow - 1);
+    for (int i = 0; i < count; ++i)
+        if (!isNumericType(types[i]))
+            return {};
+    return {c->values.data() + (firstRow - 1), static_cast<std::size_t>(count)};
 }
 
 void Sheet::setColumnData(int col, ColumnData data) {

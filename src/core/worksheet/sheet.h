@@ -69,9 +69,10 @@ public:
     // Copies rows [firstRow, firstRow + count) of a column's numbers. Cells
     // that are not numeric come out as 0 (callers check types first).
     std::vector<double> numbers(int col, int firstRow, int count) const;
-    // The same into `out`, which holds `count` doubles (large analyses read
-    // their columns straight into their own storage).
-    void copyNumbers(int col, int firstRow, int count, double* out) const;
+    // The same rows read in place when every one of them is numeric (empty
+    // otherwise): large analyses use a column without copying it. Valid until
+    // the sheet changes.
+    std::span<const double> numericRun(int col, int firstRow, int count) const;
 
     // Bulk loading for file readers: the cells of one column from row 1, a
     // type code and a value per row; cells holding text (text, error, formula

@@ -29,12 +29,12 @@ constexpr int kMaxRefinementSteps = 10;
 // The design [1 | A] (or A) with its columns scaled by powers of two and its
 // rows by `rowScale`, read without being copied.
 struct Design {
-    const MatrixXd& A;
+    const PredictorColumns& A;
     bool constant;
     VectorXd scale;           // per design column, powers of two
     const VectorXd& rowScale; // empty when unweighted
 
-    Index rows() const { return A.rows(); }
+    Index rows() const { return A.rows; }
     Index cols() const { return A.cols() + (constant ? 1 : 0); }
     // Column j of the unscaled design: null for the column of ones.
     const double* column(Index j) const {
@@ -42,7 +42,7 @@ struct Design {
             if (j == 0) return nullptr;
             --j;
         }
-        return A.col(j).data();
+        return A.columns[static_cast<std::size_t>(j)];
     }
     // The scaled design in S (what is factorised).
     template <class S>
@@ -61,7 +61,7 @@ struct Design {
 
 // Powers of two bringing each design column's norm into [0.5, 1), so scaling
 // is exact; an all-zero column keeps scale 1.
-VectorXd columnScales(const MatrixXd& A, bool constant) {
+VectorXd columnScales(const PredictorColumns& A, bool constant) {
     const Index c = constant ? 1 : 0;
     VectorXd scale(A.cols() + c);
     auto power = [](double norm) {
@@ -69,9 +69,10 @@ VectorXd columnScales(const MatrixXd& A, bool constant) {
         if (norm > 0 && std::isfinite(norm)) std::frexp(norm, &e);
         return std::ldexp(1.0, -e);
     };
-    if (constant) scale(0) = power(std::sqrt(static_cast<double>(A.rows())));
+    if (constant) scale(0) = power(std::sqrt(static_cast<double>(A.rows)));
     for (Index j = 0; j < A.cols(); ++j)
-        scale(j + c) = power(A.col(j).norm());
+        scale(j + c) = power(Eigen::Map<const VectorXd>(A.columns[static_cast<std::size_t>(j)],
+                                                        A.rows).norm());
     return scale;
 }
 
@@ -323,8 +324,21 @@ int dependentColumn(const QR& qr) {
 
 } // namespace
 
+PredictorColumns PredictorColumns::of(const MatrixXd& A) {
+    PredictorColumns p;
+    p.rows = A.rows();
+    for (Index j = 0; j < A.cols(); ++j)
+        p.columns.push_back(A.col(j).data());
+    return p;
+}
+
 LeastSquaresSolution solveLeastSquares(const MatrixXd& A, bool constant, const VectorXd& y,
                                        const VectorXd& rowScale) {
+    return solveLeastSquares(PredictorColumns::of(A), constant, y, rowScale);
+}
+
+LeastSquaresSolution solveLeastSquares(const PredictorColumns& A, bool constant,
+                                       const VectorXd& y, const VectorXd& rowScale) {
     const Design X{A, constant, columnScales(A, constant), rowScale};
     LeastSquaresSolution out;
     // X = Q T (blocks), T P = Q₂ R: X P = (Q Q₂) R is the pivoted factorisation
