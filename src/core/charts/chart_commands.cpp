@@ -1,5 +1,7 @@
 #include "core/charts/chart_commands.h"
 
+#include "core/charts/box_plot_chart.h"
+
 #include "core/command/command.h"
 #include "core/error.h"
 
@@ -22,6 +24,16 @@ constexpr KindName kKinds[] = {
     {"point", ChartKind::Point},   {"bar", ChartKind::Bar},         {"hbar", ChartKind::HorizBar},
     {"pie", ChartKind::Pie},       {"shapes", ChartKind::Shapes},   {"stairs", ChartKind::Stairs},
     {"arrows", ChartKind::Arrows},
+};
+
+// The two dialogs that draw their own chart rather than a chart type.
+constexpr const char* kHistogramKind = "histogram";
+constexpr const char* kBoxPlotKind = "boxplot";
+
+constexpr HistogramKind kHistogramKinds[] = {
+    HistogramKind::Frequency,           HistogramKind::Percent,
+    HistogramKind::Density,             HistogramKind::CumulativeFrequency,
+    HistogramKind::CumulativePercent,   HistogramKind::CumulativeDensity,
 };
 
 struct ModeName {
@@ -69,7 +81,29 @@ ChartKind parseKind(const std::string& text) {
         if (name == k.name)
             return k.kind;
     throw Error("Unknown chart kind '" + text +
-                "'; use line, hline, area, point, bar, hbar, pie, shapes, stairs or arrows.");
+                "'; use line, hline, area, point, bar, hbar, pie, shapes, stairs, arrows, "
+                "histogram or boxplot.");
+}
+
+bool isKind(const Opts& options, const char* name) {
+    return lowered(trimmed(options.kind)) == name;
+}
+
+// "Cumulative Percent" is written cumulative-percent.
+std::string histogramKindKey(HistogramKind kind) {
+    std::string key = lowered(histogramKindName(kind));
+    std::replace(key.begin(), key.end(), ' ', '-');
+    return key;
+}
+
+HistogramKind parseHistogramKind(const std::string& text) {
+    const std::string name = lowered(trimmed(text));
+    for (HistogramKind kind : kHistogramKinds)
+        if (name == histogramKindKey(kind))
+            return kind;
+    throw Error("Unknown histogram type '" + text +
+                "'; use frequency, percent, density, cumulative-frequency, cumulative-percent "
+                "or cumulative-density.");
 }
 
 const char* kindName(ChartKind kind) {
@@ -117,7 +151,8 @@ std::string shortColumnRef(const std::string& cell) {
 CommandBinder<Opts> chartBinder() {
     return CommandBinder<Opts>("chart", "Graph charts of the chart input dialogs")
         .text("kind", &Opts::kind,
-              "line, hline, area, point, bar, hbar, pie, shapes, stairs or arrows")
+              "line, hline, area, point, bar, hbar, pie, shapes, stairs, arrows, histogram or "
+              "boxplot")
         .text("mode", &Opts::mode, "x, y, xy or label (pie: value or label); empty: the first")
         .text("graphs", &Opts::graphs, "the graph rows: C1,C2;C3,C4 (';' between rows)")
         .text("first-row", &Opts::firstDataRow, "the first data row")
@@ -125,6 +160,10 @@ CommandBinder<Opts> chartBinder() {
               "bar: bar, pyramid or cylinder; shapes: rectangle, circle, vertline, horizline, "
               "triangle, inverttriangle, line, diamond, cube or cross")
         .flag("stack", &Opts::stack, "bar: stack each graph's values in one column")
+        .text("histogram", &Opts::histogram,
+              "histogram: frequency, percent, density, cumulative-frequency, "
+              "cumulative-percent or cumulative-density")
+        .text("intervals", &Opts::intervals, "histogram: the number of intervals; empty: automatic")
         .flag("options", &Opts::options, "apply the chart options even at their defaults")
         .flag("log-x", &Opts::logX, "logarithmic bottom axis")
         .text("base-x", &Opts::baseX, "its base")
@@ -168,9 +207,19 @@ ChartTypeSettings chartTypeSettings(const ChartCommandOptions& options) {
 }
 
 ChartInput chartInputOf(const Workbook& book, const ChartCommandOptions& options) {
-    const ChartKind kind = parseKind(options.kind);
     ChartInput input;
-    input.mode = parseMode(options.mode, kind);
+    if (isKind(options, kHistogramKind) || isKind(options, kBoxPlotKind)) {
+        // Their dialogs fix the mode: the histogram reads X, the box plot Y.
+        const ChartInputMode fixed =
+            isKind(options, kHistogramKind) ? ChartInputMode::XAxis : ChartInputMode::YAxis;
+        if (!trimmed(options.mode).empty() &&
+            parseMode(options.mode, ChartKind::Line) != fixed)
+            throw Error("A " + lowered(trimmed(options.kind)) + " takes mode " +
+                        modeName(fixed) + " only.");
+        input.mode = fixed;
+    } else {
+        input.mode = parseMode(options.mode, parseKind(options.kind));
+    }
     input.firstDataRow = options.firstDataRow;
     if (!trimmed(options.graphs).empty()) {
         for (const std::string& row : split(options.graphs, ';')) {
@@ -248,8 +297,49 @@ ChartCommandOptions chartCommandOptions(const ChartTypeSettings& settings,
     return o;
 }
 
+ChartCommandOptions histogramCommandOptions(const ChartInput& input,
+                                            const std::optional<HistogramAttributes>& attributes) {
+    ChartTypeSettings line;
+    ChartCommandOptions o = chartCommandOptions(line, input);
+    o.kind = kHistogramKind;
+    o.mode.clear();
+    if (attributes) {
+        o.histogram = histogramKindKey(attributes->kind);
+        if (attributes->chosenIntervals)
+            o.intervals = std::to_string(attributes->intervals);
+    }
+    return o;
+}
+
+ChartCommandOptions boxPlotCommandOptions(const ChartInput& input) {
+    ChartTypeSettings line;
+    ChartCommandOptions o = chartCommandOptions(line, input);
+    o.kind = kBoxPlotKind;
+    o.mode.clear();
+    return o;
+}
+
 RunOutcome runChartCommand(Workbook& book, const ChartCommandOptions& options,
                            AnalysisContext& context) {
+    if (isKind(options, kHistogramKind)) {
+        HistogramAttributes attributes;
+        attributes.kind = parseHistogramKind(options.histogram);
+        if (!trimmed(options.intervals).empty()) {
+            const std::optional<int> count = parseIntervalCount(options.intervals, context);
+            if (!count)
+                return RunOutcome::Stopped;
+            attributes.chosenIntervals = true;
+            attributes.intervals = *count;
+        }
+        const ChartInput input = chartInputOf(book, options);
+        return runHistogramChart(book, input, attributes, context) ? RunOutcome::Reported
+                                                                   : RunOutcome::Stopped;
+    }
+    if (isKind(options, kBoxPlotKind)) {
+        const ChartInput input = chartInputOf(book, options);
+        return runBoxPlotChart(book, input, context) ? RunOutcome::Reported
+                                                     : RunOutcome::Stopped;
+    }
     const ChartTypeSettings settings = chartTypeSettings(options);
     const ChartInput input = chartInputOf(book, options);
     return runChartType(book, input, settings, context) ? RunOutcome::Reported

@@ -2,8 +2,10 @@
 
 #include "core/analysis/run_outcome.h"
 #include "core/charts/chart_types.h"
+#include "core/charts/histogram_chart.h"
 #include "core/command/command_line.h"
 
+#include <optional>
 #include <string>
 
 namespace tallyra {
@@ -16,7 +18,8 @@ class Workbook;
 //   chart kind=bar style=cylinder stack=yes mode=xy graphs="C1,C2;C3,C4"
 // Texts as typed; the run decodes them.
 struct ChartCommandOptions {
-    // line, hline, area, point, bar, hbar, pie, shapes, stairs, arrows
+    // line, hline, area, point, bar, hbar, pie, shapes, stairs, arrows,
+    // histogram, boxplot
     std::string kind = "line";
     // x, y, xy or label (value: y); empty: the type's initial choice (xy; pie: y)
     std::string mode;
@@ -28,6 +31,11 @@ struct ChartCommandOptions {
     // horizline, triangle, inverttriangle, line, diamond, cube, cross
     std::string style;
     bool stack = false; // bar only
+    // histogram: the type of histogram (frequency, percent, density,
+    // cumulative-frequency, cumulative-percent, cumulative-density) and the
+    // number of intervals (empty: automatic).
+    std::string histogram = "frequency";
+    std::string intervals;
     // "Chart Option": used when `options` is set or any of them is given.
     bool options = false;
     bool logX = false;
@@ -40,7 +48,8 @@ struct ChartCommandOptions {
     bool animation = false;
 };
 
-// Registers "chart".
+// Registers "chart" (every chart input dialog of the Graph menu, the
+// histogram and the box plot included).
 void registerChartCommands(CommandRegistry& registry);
 
 // The command line of a run with these options.
@@ -51,6 +60,12 @@ CommandLine toCommandLine(const ChartCommandOptions& options);
 // a column are written as C<number>; other cells stay as typed.
 ChartCommandOptions chartCommandOptions(const ChartTypeSettings& settings,
                                         const ChartInput& input);
+// The histogram dialog's run: its table and chart options, and the
+// attributes when the attributes dialog exists.
+ChartCommandOptions histogramCommandOptions(const ChartInput& input,
+                                            const std::optional<HistogramAttributes>& attributes);
+// The box-plot dialog's run.
+ChartCommandOptions boxPlotCommandOptions(const ChartInput& input);
 
 // Decodes the options: throws Error naming an unknown kind, mode or style,
 // or a style or stack for a type without them.

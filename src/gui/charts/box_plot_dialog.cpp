@@ -1,6 +1,6 @@
 #include "gui/charts/box_plot_dialog.h"
 
-#include "core/charts/box_plot_chart.h"
+#include "core/charts/chart_commands.h"
 
 namespace tallyra {
 
@@ -9,8 +9,8 @@ TBoxPlot::TBoxPlot(QWidget* parent) : TBasicChartfrm(parent) {
     fixInputMode(ChartInputMode::YAxis);
 }
 
-bool TBoxPlot::drawCharts(Workbook& book, const ChartInput& input, AnalysisContext& context) {
-    return runBoxPlotChart(book, input, context);
+bool TBoxPlot::drawCharts(Workbook&, const ChartInput& input, AnalysisContext&) {
+    return runCommand(toCommandLine(boxPlotCommandOptions(input))) == RunOutcome::Reported;
 }
 
 } // namespace tallyra

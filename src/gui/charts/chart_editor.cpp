@@ -48,6 +48,10 @@ ChartEditor::ChartEditor(const ChartSpec& chart, QWidget* parent)
     setWindowTitle("Edit Chart");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* tabs = new QTabWidget(this);
+    // Every tab's name stays readable: the dialog is at least as wide as the
+    // whole tab bar, never scrolled or elided.
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideNone);
 
     auto* chartPage = new QWidget;
     auto* chartForm = new QFormLayout(chartPage);

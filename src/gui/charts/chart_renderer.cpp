@@ -552,12 +552,27 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     return rendered;
 }
 
+// Half a label of room above the left axis and right of the bottom one:
+// a tick label that would cross the widget's edge is not drawn at all, so
+// without it the top value of the left axis goes missing.
+static void makeRoomForEndLabels(QCustomPlot& plot) {
+    QCPAxisRect* rect = plot.axisRect();
+    QMargins minimum = rect->minimumMargins();
+    const QFontMetrics leftLabels(plot.yAxis->tickLabelFont());
+    minimum.setTop(std::max(minimum.top(), leftLabels.height() / 2 + 2));
+    const QFontMetrics bottomLabels(plot.xAxis->tickLabelFont());
+    const QString last = QString::number(plot.xAxis->range().upper, 'g', 6);
+    minimum.setRight(std::max(minimum.right(), bottomLabels.horizontalAdvance(last) / 2 + 4));
+    rect->setMinimumMargins(minimum);
+}
+
 void applyAxisRanges(QCustomPlot& plot, const ChartSpec& chart) {
     applyAxisRange(plot.xAxis, chart.bottom);
     makeRoomForBoxes(plot.xAxis, chart);
     applyAxisRange(plot.yAxis, chart.left);
     makeRoomForMarks(plot, chart);
     if (chart.right) applyAxisRange(plot.yAxis2, *chart.right);
+    makeRoomForEndLabels(plot);
 }
 
 void ensureChartApplication() {

@@ -1,6 +1,6 @@
 #include "gui/charts/histogram_dialog.h"
 
-#include "core/charts/histogram_chart.h"
+#include "core/charts/chart_commands.h"
 #include "gui/charts/histogram_attributes_dialog.h"
 
 #include <QHBoxLayout>
@@ -22,11 +22,12 @@ THisfrm::THisfrm(QWidget* parent) : TBasicChartfrm(parent) {
     });
 }
 
-bool THisfrm::drawCharts(Workbook& book, const ChartInput& input, AnalysisContext& context) {
+bool THisfrm::drawCharts(Workbook&, const ChartInput& input, AnalysisContext&) {
     std::optional<HistogramAttributes> attributes;
     if (THisAttb* dialog = THisAttb::instance())
         attributes = dialog->attributes();
-    return runHistogramChart(book, input, attributes, context);
+    return runCommand(toCommandLine(histogramCommandOptions(input, attributes))) ==
+           RunOutcome::Reported;
 }
 
 } // namespace tallyra

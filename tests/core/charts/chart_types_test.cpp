@@ -345,6 +345,8 @@ TEST_F(ChartCommand, RefusedInputEndsTheRunWithItsMessage) {
         {"chart kind=shapes style=star graphs=C1", "Unknown shape style 'star'"},
         {"chart kind=line style=bar graphs=C1", "A line chart has no style"},
         {"chart kind=area stack=yes graphs=C1", "stack is for bar charts only"},
+        {"chart kind=histogram histogram=mass graphs=C2", "Unknown histogram type 'mass'"},
+        {"chart kind=boxplot mode=x graphs=C2", "A boxplot takes mode y only"},
     };
     for (const auto& [text, message] : errors) {
         try {
@@ -354,6 +356,26 @@ TEST_F(ChartCommand, RefusedInputEndsTheRunWithItsMessage) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(ChartCommand, HistogramAndBoxPlotRunAsTheirDialogs) {
+    EXPECT_EQ(run("chart kind=histogram graphs=C2 histogram=cumulative-percent intervals=2"),
+              RunOutcome::Reported);
+    ASSERT_EQ(ctx.charts().size(), 1u);
+    EXPECT_EQ(ctx.charts()[0].left.title, "Cumulative Percent");
+    EXPECT_EQ(ctx.charts()[0].series[0].y.size(), 2u);
+    EXPECT_EQ(ctx.charts()[0].series[0].y.back(), 100.0);
+
+    EXPECT_EQ(run("chart kind=boxplot graphs=C2"), RunOutcome::Reported);
+    ASSERT_EQ(ctx.charts().size(), 2u);
+    EXPECT_TRUE(ctx.charts()[1].series[0].box);
+
+    // The attributes dialog's interval messages.
+    EXPECT_EQ(run("chart kind=histogram graphs=C2 intervals=x"), RunOutcome::Stopped);
+    EXPECT_EQ(run("chart kind=histogram graphs=C2 intervals=0"), RunOutcome::Stopped);
+    EXPECT_EQ(ctx.messages, (Texts{"Not a number or empty value for number of intervals.",
+                                   "Invalid number of intervals."}));
+    EXPECT_EQ(ctx.charts().size(), 2u);
 }
 
 TEST_F(ChartCommand, ADialogsInputMakesACommandThatDrawsTheSame) {
@@ -372,7 +394,7 @@ TEST_F(ChartCommand, ADialogsInputMakesACommandThatDrawsTheSame) {
     EXPECT_EQ(o.graphs, "C1;;C2");
     EXPECT_EQ(formatCommandLine(toCommandLine(o)),
               "chart kind=bar mode=y graphs=C1;;C2 first-row=3 style=pyramid stack=no "
-              "options=yes log-x=yes base-x=2 log-y=no base-y=10 overlay=no target=\"\" marks=yes "
+              "histogram=frequency intervals=\"\" options=yes log-x=yes base-x=2 log-y=no base-y=10 overlay=no target=\"\" marks=yes "
               "animation=no");
 
     EXPECT_EQ(commandRegistry().execute(toCommandLine(o), book, ctx), RunOutcome::Reported);

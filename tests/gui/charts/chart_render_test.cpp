@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(ticker->ticks().value(2), QString("b"));
     }
 
+    void theLabelsAtTheAxisEndsFitInTheWidget() {
+        // The left axis ends on a tick (0..3): its top label needs half a
+        // line above the axis rect, or the plot drops it as clipped.
+        ChartSpec chart = histogramChart("Weight", {1, 2, 2, 3, 3, 3});
+        chart.title.clear();
+        QCustomPlot plot;
+        plot.resize(400, 300);
+        renderChart(plot, chart);
+        plot.replot();
+        QVERIFY(plot.yAxis->tickVector().contains(3.0));
+        const QFontMetrics left(plot.yAxis->tickLabelFont());
+        QVERIFY(plot.axisRect()->top() >= left.height() / 2);
+        const QFontMetrics bottom(plot.xAxis->tickLabelFont());
+        for (int i = 0; i < plot.xAxis->tickVector().size(); ++i) {
+            const double at = plot.xAxis->coordToPixel(plot.xAxis->tickVector()[i]);
+            const int half = bottom.horizontalAdvance(plot.xAxis->tickVectorLabels()[i]) / 2;
+            if (at <= plot.axisRect()->right())
+                QVERIFY2(at + half <= plot.viewport().right() + 1,
+                         qPrintable(QString("%1 at %2 half %3 width %4 right %5 range %6")
+                                        .arg(plot.xAxis->tickVectorLabels()[i]).arg(at).arg(half)
+                                        .arg(plot.viewport().width()).arg(plot.axisRect()->right())
+                                        .arg(plot.xAxis->range().upper)));
+        }
+    }
+
     void exportWritesValidFiles() {
         test::TempDir dir;
         ChartSpec chart = boxplotChart("Age", {31, 35, 33, 30, 34, 90});

@@ -1,4 +1,5 @@
 #include "core/charts/column_charts.h"
+#include "core/command/command.h"
 #include "core/error.h"
 #include "gui/charts/basic_chart_dialog.h"
 #include "gui/charts/box_plot_dialog.h"
@@ -14,6 +15,7 @@
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
 #include "support/fake_workspace.h"
 #include "support/modal_dialogs.h"
+#include "support/recording_context.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -278,6 +282,21 @@ private slots:
         QCOMPARE(edited.series[0].marker, MarkerStyle::Square);
     }
 
+    void chartEditorShowsEveryTabWhole() {
+        ChartEditor editor(lineChart());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* tabs = editor.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        const QTabBar* bar = tabs->tabBar();
+        QCOMPARE(bar->count(), 4);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(r.right() < bar->width(), qPrintable(bar->tabText(i)));
+            QVERIFY(r.width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+        }
+    }
+
     void graphTableSelectAndModes() {
         TLinefrm dialog;
         dialog.show();
@@ -373,6 +392,8 @@ private slots:
         QCOMPARE(chart->chart().series.size(), std::size_t(2));
         QCOMPARE(chart->windowTitle(), QString("Boxplot - Height"));
         QVERIFY(chart->chart().series[1].box);
+        const std::string command = ws->history().entries().back().command;
+        QVERIFY2(command.find("kind=boxplot") != std::string::npos, command.c_str());
 
         // Closing a chart window puts the options back to separate pages.
         TChartOpt* options = TChartOpt::instance();
@@ -437,6 +458,18 @@ private slots:
         QCOMPARE(chart.caption, std::string("Histogram - Weight"));
         QCOMPARE(chart.left.title, std::string("Percent"));
         QCOMPARE(chart.series[0].x.size(), std::size_t(3));
+
+        // The run was the chart command, so the history replays it.
+        QCOMPARE(ws->history().entries().size(), std::size_t(1));
+        const std::string command = ws->history().entries()[0].command;
+        for (const char* part : {"chart ", "kind=histogram", "histogram=percent", "intervals=3",
+                                 "graphs=C1"})
+            QVERIFY2(command.find(part) != std::string::npos, command.c_str());
+        test::RecordingContext replay;
+        commandRegistry().execute(command, ws->book, replay);
+        QCOMPARE(replay.charts().size(), std::size_t(1));
+        QCOMPARE(replay.charts()[0].left.title, std::string("Percent"));
+        QCOMPARE(replay.charts()[0].series[0].y, chart.series[0].y);
     }
 
     void describeOpensTheTickedChartWindows() {
