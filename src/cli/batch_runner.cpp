@@ -12,6 +12,7 @@
 
 #ifdef TALLYRA_CHART_EXPORT
 #include "gui/charts/chart_export.h"
+#include "gui/charts/surface_renderer.h"
 #endif
 
 #include <cctype>
@@ -233,6 +234,7 @@ void writeChartsOut(const AnalysisContext& context, const std::string& folder,
         return writeJsonCharts(context.charts(), folder);
 #ifdef TALLYRA_CHART_EXPORT
     const auto& charts = context.charts();
+    prepareChartApplication(charts);
     for (std::size_t i = 0; i < charts.size(); ++i) {
         std::filesystem::path path = std::filesystem::path(folder) /
                                      (chartFileName(i + 1, charts[i].caption) +

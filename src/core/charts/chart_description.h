@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/charts/grid_chart.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +87,7 @@ enum class SeriesKind {
     Shape,          // one figure spanning (x[0], y[0]) .. (x[1], y[1]) in axis units
     Arrow,          // an arrow from each point to the next
     ControlChart,  // a line with markers and the lines of `control` across the plot
+    Point3D,       // markers at (x, y) with depth z, drawn in the chart's 3-D view
 };
 
 // The five numbers and the outliers of a box plot.
@@ -154,6 +157,7 @@ struct ChartSeries {
     std::optional<ControlLimits> control; // ControlChart only
     bool rightAxis = false; // drawn against ChartSpec::right instead of the left axis
     bool inLegend = true;
+    std::vector<double> z; // Point3D: the depth of each point
 
     std::size_t size() const { return x.size(); }
     void addPoint(double px, double py) {
@@ -187,6 +191,13 @@ struct ChartSpec {
 
     // The second value axis on the right, shown when present.
     std::optional<ChartAxis> right;
+
+    // The depth axis of a three-dimensional view, shown when present, and
+    // the view's depth as a percentage of the plot's width (0: flat).
+    std::optional<ChartAxis> depth;
+    int view3DPercent = 0;
+    // A chart of a grid of cells (contour, surface, bubble) instead of series.
+    std::optional<GridChart> grid;
 };
 
 // The axis titles of the chart input dialogs and the analyses' charts.

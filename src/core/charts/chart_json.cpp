@@ -73,6 +73,7 @@ const char* kindName(SeriesKind kind) {
     case SeriesKind::Histogram: return "histogram";
     case SeriesKind::BoxPlot: return "box-plot";
     case SeriesKind::ControlChart: return "control-chart";
+    case SeriesKind::Point3D: return "point-3d";
     }
     return "line";
 }
@@ -316,6 +317,10 @@ void writeSeries(JsonWriter& w, const ChartSeries& s) {
     w.numbers(s.x);
     w.key("y");
     w.numbers(s.y);
+    if (!s.z.empty()) {
+        w.key("z");
+        w.numbers(s.z);
+    }
     if (!s.texts.empty()) {
         w.key("texts");
         w.open('[');
@@ -368,6 +373,78 @@ void writeSeries(JsonWriter& w, const ChartSeries& s) {
     w.close('}');
 }
 
+void writeStrings(JsonWriter& w, const std::vector<std::string>& texts) {
+    w.open('[');
+    for (const std::string& t : texts)
+        w.string(t);
+    w.close(']');
+}
+
+const char* gridTypeName(GridChartType type) {
+    switch (type) {
+    case GridChartType::Contour: return "contour";
+    case GridChartType::Surface: return "surface";
+    case GridChartType::Bubble: return "bubble";
+    }
+    return "contour";
+}
+
+// The grid as its cells hold it: texts, empty for a cell without value.
+void writeGrid(JsonWriter& w, const ChartSpec& chart) {
+    if (chart.depth) {
+        w.key("depth");
+        w.open('{');
+        w.key("title");
+        w.string(chart.depth->title);
+        w.key("view3DPercent");
+        w.number(chart.view3DPercent);
+        w.close('}');
+    }
+    if (!chart.grid)
+        return;
+    const GridChart& g = *chart.grid;
+    w.key("grid");
+    w.open('{');
+    w.key("type");
+    w.string(gridTypeName(g.type));
+    w.key("rowCount");
+    w.number(g.rowCount);
+    w.key("columnCount");
+    w.number(g.columnCount);
+    w.key("rowLabelCount");
+    w.number(g.rowLabelCount);
+    w.key("columnLabelCount");
+    w.number(g.columnLabelCount);
+    w.key("rowLabels");
+    w.open('[');
+    for (const auto& level : g.rowLabels)
+        writeStrings(w, level);
+    w.close(']');
+    w.key("columnLabels");
+    w.open('[');
+    for (const auto& level : g.columnLabels)
+        writeStrings(w, level);
+    w.close(']');
+    w.key("cells");
+    w.open('[');
+    for (int r = 0; r < g.rowCount; ++r) {
+        w.open('[');
+        for (int c = 0; c < g.columnCount; ++c)
+            w.string(g.cell(r, c));
+        w.close(']');
+    }
+    w.close(']');
+    w.key("legend");
+    w.boolean(g.legend);
+    if (g.type == GridChartType::Contour) {
+        w.key("contourStyle");
+        w.string(g.contourStyle == ContourStyle::Lines ? "lines" : "bands");
+        w.key("smoothing");
+        w.number(g.smoothing);
+    }
+    w.close('}');
+}
+
 } // namespace
 
 std::string chartToJson(const ChartSpec& chart) {
@@ -397,6 +474,7 @@ std::string chartToJson(const ChartSpec& chart) {
         w.numbers({line.x1, line.y1, line.x2, line.y2});
     w.close(']');
     writeLineStyles(w, chart);
+    writeGrid(w, chart);
     w.close('}');
     w.text += '\n';
     return std::move(w.text);

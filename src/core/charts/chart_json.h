@@ -19,7 +19,12 @@ namespace tallyra {
 //        color (when set, "#rrggbb"), marker, "x", "y", "texts", the
 //        "highlighted" point indexes, "box" and "control" (center, upper,
 //        lower, showText, textFormat) where present;
-//    "lines": [[x1, y1, x2, y2], ...]}
+//    "lines": [[x1, y1, x2, y2], ...],
+//    "depth": {title, view3DPercent} for a 3-D view (its series carry "z"),
+//    "grid": {type ("contour", "surface", "bubble"), rowCount, columnCount,
+//        rowLabelCount, columnLabelCount, rowLabels and columnLabels by
+//        level, "cells" row by row as texts ("" without value), legend, and
+//        for a contour contourStyle ("bands", "lines") and smoothing}}
 // Numbers are written in their shortest round-trip form; values that are
 // not finite as the strings "NAN", "INF" and "-INF".
 std::string chartToJson(const ChartSpec& chart);

@@ -2,6 +2,7 @@
 // its commands here, once; menus and the batch runner find them by name.
 
 #include "core/charts/chart_commands.h"
+#include "core/charts/plots3d_commands.h"
 #include "core/command/command.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
@@ -14,6 +15,7 @@
 #include "core/stats/qc/qc_commands.h"
 #include "core/stats/qc/qc_more_commands.h"
 #include "core/stats/regression/regression_commands.h"
+#include "core/stats/regression/nonlinear_commands.h"
 #include "core/stats/tests/hypothesis_test_run.h"
 #include "core/stats/timeseries/smoothing_commands.h"
 #include "core/stats/timeseries/correlogram_commands.h"
@@ -37,6 +39,8 @@ const CommandRegistry& commandRegistry() {
         registerChartCommands(r);
         registerControlChartCommands(r);
         registerCorrelogramCommands(r);
+        registerNonlinearCommands(r);
+        registerPlot3DCommands(r);
         registerGoodnessOfFitCommand(r);
         return r;
     }();

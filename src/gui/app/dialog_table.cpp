@@ -5,6 +5,7 @@
 
 #include "gui/charts/chart_dialogs.h"
 #include "gui/charts/histogram_dialog.h"
+#include "gui/charts/plot3d_dialogs.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
@@ -15,6 +16,7 @@
 #include "gui/stats/qc/control_chart_dialogs.h"
 #include "gui/stats/qc/qc_more_dialogs.h"
 #include "gui/stats/regression/regression_dialogs.h"
+#include "gui/stats/regression/nonlinear_dialogs.h"
 #include "gui/stats/tests/hypothesis_test_dialogs.h"
 #include "gui/stats/timeseries/smoothing_dialogs.h"
 #include "gui/stats/timeseries/autocorrelation_dialogs.h"
@@ -43,6 +45,8 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerControlChartDialogs(registry);
     registerAutocorrelationDialogs(registry);
     registerTimeSeriesPlotDialog(registry);
+    registerNonlinearDialogs(registry);
+    registerPlot3DDialogs(registry);
     registry.add("TGoFfrm", [](QWidget* p) { return new TGoFfrm(p); });
 
     // The preset dialogs of the Sample menu.

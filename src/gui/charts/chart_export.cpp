@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "gui/charts/chart_renderer.h"
+#include "gui/charts/surface_renderer.h"
 
 #include <QSvgGenerator>
 
@@ -86,6 +87,8 @@ bool savePlotFile(QCustomPlot& plot, const QString& path, ChartFileFormat format
 
 void exportChart(const ChartSpec& chart, const std::string& path, ChartFileFormat format,
                  int width, int height) {
+    if (chart.grid && chart.grid->type == GridChartType::Surface)
+        return exportSurfaceChart(chart, path, format, width, height);
     ensureChartApplication();
     QCustomPlot plot;
     plot.resize(width, height);

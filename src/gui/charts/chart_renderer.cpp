@@ -5,6 +5,7 @@
 #include "gui/charts/chart_axis_ticker.h"
 #include "gui/charts/chart_type_plottables.h"
 #include "gui/charts/control_chart_renderer.h"
+#include "gui/charts/grid_chart_renderer.h"
 #include "gui/charts/text_axis_ticker.h"
 
 #include <QApplication>
@@ -482,6 +483,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     if (chart.bottom.labelSize > 0)
         minimum.setBottom(chart.bottom.labelSize + (chart.bottom.title.empty() ? 10 : 30));
     plot.axisRect()->setMinimumMargins(minimum);
+    if (chart.grid) return renderGridChart(plot, chart);
 
     RenderedChart rendered;
     std::vector<ValueMarks*> marks;
@@ -511,6 +513,7 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         case SeriesKind::Shape:
         case SeriesKind::Arrow: p = addChartTypeSeries(plot, chart, i, color); break;
         case SeriesKind::ControlChart: p = addControlChart(plot, s, color); break;
+        case SeriesKind::Point3D: p = addPoint3DSeries(plot, chart, i, color); break;
         }
         if (s.marks && (drawsStyledBars(s) || s.kind == SeriesKind::Arrow)) {
             if (std::optional<MarkPoints> m = chartTypeMarkPoints(s))

@@ -1,6 +1,7 @@
 #include "gui/dialogs/gui_context.h"
 
 #include "gui/charts/chart_host.h"
+#include "gui/charts/my_3d_chart.h"
 #include "gui/charts/my_chart.h"
 #include "gui/dialogs/analysis_dialog.h"
 #include "gui/dialogs/dialog_registry.h"
@@ -37,8 +38,16 @@ void GuiAnalysisContext::showWarning(const std::string& text) {
 ChartId GuiAnalysisContext::showChart(const ChartSpec& chart) {
     if (!charts_)
         return AnalysisContext::showChart(chart);
+    if (chart.grid && chart.grid->type == GridChartType::Surface) {
+        // Its own window; never found again as an overlay target.
+        openSurfaceWindow(*charts_, chart, messageParent(window_));
+        chartWindows_.emplace_back(nullptr);
+        return static_cast<ChartId>(chartWindows_.size()) - 1;
+    }
     TMyChart* window = charts_->openChartWindow();
     window->setChart(chart);
+    if (chart.grid)
+        placeGridChartWindow(window);
     chartWindows_.emplace_back(window);
     return static_cast<ChartId>(chartWindows_.size()) - 1;
 }

@@ -61,7 +61,7 @@ private slots:
         // Analyses that exist are enabled, the others present and disabled.
         QVERIFY(form->action("TBasicStat")->isEnabled());
         QVERIFY(form->action("TXbar")->isEnabled());
-        QVERIFY(!form->action("TDot3D")->isEnabled());
+        QVERIFY(form->action("TDot3D")->isEnabled());
         QVERIFY(form->menu("&Stat"));
         QVERIFY(form->menu("Sam&ple"));
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/numeric/optimizers.h"
+#include "core/stats/regression/nonlinear_models.h"
+
+#include <vector>
+
+namespace tallyra {
+
+// The settings of an iterative fit (the engine's defaults; the dialog sets
+// them all at every run).
+struct NLinRegressSettings {
+    OptMethod method = OptMethod::optMarquardt;
+    int maxIteration = 500;
+    double tolerance = 1e-8;
+    double gradTolerance = 2.2204460492503131e-16;
+    double numericStepSize = 1e-5; // relative step of the numerical derivatives
+    bool normalEquations = false;  // Marquardt by LU of the normal equations (comparison only)
+};
+
+struct NLinRegressResult {
+    std::vector<double> b;      // the fitted coefficients
+    std::vector<double> fitted; // f(b, xᵢ)
+    double sumOfSquares = 0;    // Σ wᵢ (yᵢ − f(b, xᵢ))²
+    OptStopReason stop = OptStopReason::OptResNotFound;
+    int iterations = 0;
+};
+
+// Minimises S(B) = Σ wᵢ (yᵢ − f(B, xᵢ))² (wᵢ = 1 when `weights` is empty)
+// from `start` with the chosen method; ∂f/∂B by Richardson extrapolation.
+// Throws Error("NLinRegress: X.Length <> Y.Length") or
+// Error("NLinRegress: Weights.Length <> Y.Length"); an error inside the
+// fit comes out as "NLinRegress : " followed by its text.
+NLinRegressResult NLinRegress(const std::vector<double>& x, const std::vector<double>& y,
+                              const RegressFunction& f, std::vector<double> start,
+                              const NLinRegressSettings& settings,
+                              const std::vector<double>& weights = {});
+
+} // namespace tallyra

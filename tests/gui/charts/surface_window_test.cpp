@@ -1,0 +1,126 @@
+#include "core/charts/plots3d.h"
+#include "gui/charts/chart_export.h"
+#include "gui/charts/my_3d_chart.h"
+#include "gui/charts/plot3d_dialogs.h"
+#include "gui/charts/surface_renderer.h"
+#include "support/fake_workspace.h"
+#include "support/modal_dialogs.h"
+#include "support/recording_context.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtTest>
+
+#include <set>
+
+using namespace tallyra;
+using test::modal;
+using test::whenShown;
+
+namespace {
+
+// Distinct colours of the picture, a few pixels apart.
+std::size_t colourCount(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+} // namespace
+
+// The surface window draws through OpenGL: these run under xvfb-run.
+class SurfaceWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ws = std::make_unique<test::FakeWorkspace>();
+        const char* names[] = {"Height", "Width", "Depth"};
+        for (int c = 1; c <= 3; ++c)
+            ws->book.setTextRC(1, c, names[c - 1]);
+        // z = x² + y² on a 4 × 4 grid without the point (3, 3).
+        int row = 2;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                if (x == 3 && y == 3)
+                    continue;
+                ws->book.setNumberRC(row, 1, x * x + y * y + 1);
+                ws->book.setNumberRC(row, 2, y);
+                ws->book.setNumberRC(row, 3, x);
+                ++row;
+            }
+        registerPlot3DDialogs(ws->registry);
+        ws->area.resize(1200, 900);
+        ws->area.show();
+    }
+    void cleanup() {
+        ws.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void openGLIsThere() { QVERIFY(openGLAvailable()); }
+
+    // Ok opens the window of its caption and size; the missing corner
+    // leaves a hole instead of a zero.
+    void surfaceDialogOpensATurnableWindowWithAHole() {
+        whenShown([] {
+            auto* d = modal<TSufPlot>();
+            d->RpEdit->setText("C1:Height");
+            d->RFEdit->setText("C2:Width");
+            d->CFEdit->setText("C3:Depth");
+            d->Button2->click();
+        });
+        ws->registry.run("TSufPlot");
+        QMdiSubWindow* sub = ws->area.subWindowList().value(0);
+        QVERIFY(sub);
+        auto* window = qobject_cast<TMy3DChart*>(sub->widget());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("3D Surface Plot Height*Width*Depth"));
+        QCOMPARE(sub->size(), QSize(575, 448));
+        QCOMPARE(window->VtChart1->axisX()->title(), QString("Depth"));
+        QCOMPARE(window->VtChart1->axisY()->title(), QString("Height"));
+        QCOMPARE(window->VtChart1->axisZ()->title(), QString("Width"));
+        // Rows 0-1 and 1-2 are whole strips; rows 2-3 lose their last column.
+        float lowest = 1e9f;
+        int strips = 0;
+        for (QSurface3DSeries* s : window->VtChart1->seriesList()) {
+            ++strips;
+            for (const QSurfaceDataRow* r : *s->dataProxy()->array())
+                for (const QSurfaceDataItem& item : *r)
+                    lowest = std::min(lowest, item.y());
+        }
+        QCOMPARE(strips, 3);
+        QCOMPARE(lowest, 1.0f); // no cell drawn as zero
+        QVERIFY(colourCount(window->image()) > 20);
+
+        QTemporaryDir dir;
+        const QString saved = window->saveChart(dir.filePath("surface.jpg"));
+        QVERIFY(QImage(saved).width() > 100);
+    }
+
+    // The batch runner's export draws the same picture offscreen.
+    void exportWritesThePicture() {
+        test::RecordingContext context;
+        SurfaceOptions o;
+        o.z = "C1:Height";
+        o.y = "C2:Width";
+        o.x = "C3:Depth";
+        QCOMPARE(runSurfacePlot(ws->book, o, context), RunOutcome::Reported);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("s.png").toStdString();
+        exportChart(context.charts().at(0), path, ChartFileFormat::Png);
+        const QImage picture(QString::fromStdString(path));
+        QCOMPARE(picture.size(), QSize(702, 551));
+        QVERIFY(colourCount(picture) > 20);
+    }
+
+private:
+    std::unique_ptr<test::FakeWorkspace> ws;
+};
+
+QTEST_MAIN(SurfaceWindowTest)
+#include "surface_window_test.moc"
