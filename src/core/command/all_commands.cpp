@@ -8,6 +8,7 @@
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
 #include "core/stats/descriptive/describe.h"
+#include "core/stats/descriptive/goodness_of_fit.h"
 #include "core/stats/distributions/distribution_calculator.h"
 #include "core/stats/distributions/random_data.h"
 #include "core/stats/doe/doe_commands.h"
@@ -42,6 +43,7 @@ const CommandRegistry& commandRegistry() {
         registerSelectRangeCommand(r);
         registerNonlinearCommands(r);
         registerPlot3DCommands(r);
+        registerGoodnessOfFitCommand(r);
         return r;
     }();
     return registry;

@@ -341,6 +341,17 @@ std::vector<double> Sheet::numbers(int col, int firstRow, int count) const {
     return out;
 }
 
+std::span<const double> Sheet::numericRun(int col, int firstRow, int count) const {
+    const Column* c = column(col);
+    if (!c || count <= 0 || firstRow < 1 || firstRow - 1 + count > c->length())
+        return {};
+    const std::int8_t* types = c->types.data() + (firstRow - 1);
+    for (int i = 0; i < count; ++i)
+        if (!isNumericType(types[i]))
+            return {};
+    return {c->values.data() + (firstRow - 1), static_cast<std::size_t>(count)};
+}
+
 void Sheet::setColumnData(int col, ColumnData data) {
     checkCellIndex(1, col);
     ++revision_;

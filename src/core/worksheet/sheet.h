@@ -73,6 +73,10 @@ public:
     // Copies rows [firstRow, firstRow + count) of a column's numbers. Cells
     // that are not numeric come out as 0 (callers check types first).
     std::vector<double> numbers(int col, int firstRow, int count) const;
+    // The same rows read in place when every one of them is numeric (empty
+    // otherwise): large analyses use a column without copying it. Valid until
+    // the sheet changes.
+    std::span<const double> numericRun(int col, int firstRow, int count) const;
 
     // Bulk loading for file readers: the cells of one column from row 1, a
     // type code and a value per row; cells holding text (text, error, formula

@@ -9,6 +9,7 @@
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/anova/anova_dialogs.h"
 #include "gui/stats/descriptive/basic_stat_dialogs.h"
+#include "gui/stats/descriptive/goodness_of_fit_dialog.h"
 #include "gui/stats/distributions/distribution_dialog_table.h"
 #include "gui/stats/doe/factorial_dialogs.h"
 #include "gui/stats/nonparametric/rank_test_dialogs.h"
@@ -46,6 +47,7 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
     registerTimeSeriesPlotDialog(registry);
     registerNonlinearDialogs(registry);
     registerPlot3DDialogs(registry);
+    registry.add("TGoFfrm", [](QWidget* p) { return new TGoFfrm(p); });
 
     // The preset dialogs of the Sample menu.
     registry.add("TBasicStatSmp", [](QWidget* p) {

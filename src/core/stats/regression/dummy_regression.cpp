@@ -41,7 +41,9 @@ RunOutcome runDummyRegression(Workbook& book, const DummyRegressionOptions& opti
     TMtxMulLinReg reg;
     reg.A.resize(n, levels - 1 + p);
     reg.A.leftCols(levels - 1) = seasonalDummies(n, levels);
-    reg.A.rightCols(p) = data->predictors;
+    for (int j = 0; j < p; ++j)
+        reg.A.col(levels - 1 + j) =
+            Eigen::Map<const Eigen::VectorXd>(data->predictors.columns[static_cast<std::size_t>(j)], n);
     std::vector<std::string> labels;
     for (int j = 1; j < levels; ++j)
         labels.push_back("DV" + std::to_string(j));

@@ -29,12 +29,12 @@ constexpr int kMaxRefinementSteps = 10;
 // The design [1 | A] (or A) with its columns scaled by powers of two and its
 // rows by `rowScale`, read without being copied.
 struct Design {
-    const MatrixXd& A;
+    const PredictorColumns& A;
     bool constant;
     VectorXd scale;           // per design column, powers of two
     const VectorXd& rowScale; // empty when unweighted
 
-    Index rows() const { return A.rows(); }
+    Index rows() const { return A.rows; }
     Index cols() const { return A.cols() + (constant ? 1 : 0); }
     // Column j of the unscaled design: null for the column of ones.
     const double* column(Index j) const {
@@ -42,7 +42,7 @@ struct Design {
             if (j == 0) return nullptr;
             --j;
         }
-        return A.col(j).data();
+        return A.columns[static_cast<std::size_t>(j)];
     }
     // The scaled design in S (what is factorised).
     template <class S>
@@ -61,7 +61,7 @@ struct Design {
 
 // Powers of two bringing each design column's norm into [0.5, 1), so scaling
 // is exact; an all-zero column keeps scale 1.
-VectorXd columnScales(const MatrixXd& A, bool constant) {
+VectorXd columnScales(const PredictorColumns& A, bool constant) {
     const Index c = constant ? 1 : 0;
     VectorXd scale(A.cols() + c);
     auto power = [](double norm) {
@@ -69,10 +69,43 @@ VectorXd columnScales(const MatrixXd& A, bool constant) {
         if (norm > 0 && std::isfinite(norm)) std::frexp(norm, &e);
         return std::ldexp(1.0, -e);
     };
-    if (constant) scale(0) = power(std::sqrt(static_cast<double>(A.rows())));
+    if (constant) scale(0) = power(std::sqrt(static_cast<double>(A.rows)));
     for (Index j = 0; j < A.cols(); ++j)
-        scale(j + c) = power(A.col(j).norm());
+        scale(j + c) = power(Eigen::Map<const VectorXd>(A.columns[static_cast<std::size_t>(j)],
+                                                        A.rows).norm());
     return scale;
+}
+
+// The triangular factor of the scaled design by a tall-skinny QR: each block
+// of rows is stacked under the triangle of the rows before it and the stack
+// is factorised again (Householder). The result is the factor of one QR of
+// the whole design, up to the signs of its rows, while only one block of
+// rows is ever held, so the design is neither copied nor streamed k times.
+// min(n, k) × k.
+MatrixXd blockTriangle(const Design& X) {
+    const Index n = X.rows(), k = X.cols();
+    constexpr Index kBlock = 4096;
+    MatrixXd stack(std::min(n, kBlock) + k, k);
+    Index held = 0;
+    for (Index start = 0; start < n; start += kBlock) {
+        const Index rows = std::min(kBlock, n - start);
+        for (Index j = 0; j < k; ++j) {
+            const double* x = X.column(j);
+            const double s = X.scale(j);
+            double* out = stack.col(j).data() + held;
+            for (Index i = 0; i < rows; ++i) {
+                double v = (x ? x[start + i] : 1.0) * s;
+                if (X.rowScale.size()) v *= X.rowScale(start + i);
+                out[i] = v;
+            }
+        }
+        const Index m = held + rows;
+        Eigen::Ref<MatrixXd> top = stack.topRows(m);
+        Eigen::HouseholderQR<Eigen::Ref<MatrixXd>> qr(top);
+        held = std::min(m, k);
+        stack.topRows(held).triangularView<Eigen::StrictlyLower>().setZero();
+    }
+    return stack.topRows(held);
 }
 
 // The QR factors one refinement step needs, at the factorisation's precision.
@@ -291,14 +324,26 @@ int dependentColumn(const QR& qr) {
 
 } // namespace
 
+PredictorColumns PredictorColumns::of(const MatrixXd& A) {
+    PredictorColumns p;
+    p.rows = A.rows();
+    for (Index j = 0; j < A.cols(); ++j)
+        p.columns.push_back(A.col(j).data());
+    return p;
+}
+
 LeastSquaresSolution solveLeastSquares(const MatrixXd& A, bool constant, const VectorXd& y,
                                        const VectorXd& rowScale) {
+    return solveLeastSquares(PredictorColumns::of(A), constant, y, rowScale);
+}
+
+LeastSquaresSolution solveLeastSquares(const PredictorColumns& A, bool constant,
+                                       const VectorXd& y, const VectorXd& rowScale) {
     const Design X{A, constant, columnScales(A, constant), rowScale};
     LeastSquaresSolution out;
-    // Factorised in place: one copy of the design, the largest allocation.
-    MatrixXd factored;
-    X.fill(factored);
-    Eigen::ColPivHouseholderQR<Eigen::Ref<MatrixXd>> qr(factored);
+    // X = Q T (blocks), T P = Q₂ R: X P = (Q Q₂) R is the pivoted factorisation
+    // of X itself; the double path needs only R and P.
+    Eigen::ColPivHouseholderQR<MatrixXd> qr(blockTriangle(X));
     out.dependentColumn = dependentColumn(qr);
     if (out.dependentColumn >= 0) return out;
     const Index k = X.cols();
@@ -312,7 +357,6 @@ LeastSquaresSolution solveLeastSquares(const MatrixXd& A, bool constant, const V
         out.V = X.scale.asDiagonal() * factors.inverseGram() * X.scale.asDiagonal();
     } else {
         out.precision = LeastSquaresPrecision::LongDouble;
-        factored.resize(0, 0);
         Mat<long double> wide;
         X.fill(wide);
         Eigen::ColPivHouseholderQR<Mat<long double>> wideQr(wide);

@@ -2,7 +2,20 @@
 
 #include <Eigen/Core>
 
+#include <vector>
+
 namespace tallyra {
+
+// The predictor columns of a design, each `rows` contiguous values, read
+// where they lie (a matrix's columns or a worksheet's) instead of copied.
+struct PredictorColumns {
+    Eigen::Index rows = 0;
+    std::vector<const double*> columns;
+
+    Eigen::Index cols() const { return static_cast<Eigen::Index>(columns.size()); }
+    // The columns of `A`, valid while A is.
+    static PredictorColumns of(const Eigen::MatrixXd& A);
+};
 
 // How a least-squares problem was solved (for tests and the benchmark).
 enum class LeastSquaresPrecision {
@@ -28,7 +41,8 @@ struct LeastSquaresSolution {
 
 // Solves min ‖y − X b‖ for the design X = [1 | A] (`constant`) or X = A by
 // column-pivoted Householder QR of X (never the
-// normal equations). A design not of full column rank is found from the
+// normal equations); the double factor comes from a QR of row blocks, so
+// the design is never copied whole. A design not of full column rank is found from the
 // same factorisation (dependentColumn) and not solved. Columns are first scaled by powers of two (exactly) to comparable norms.
 // When the condition estimate of the scaled X is small the double factor is
 // used in the corrected semi-normal equations with long double residuals;
@@ -37,6 +51,9 @@ struct LeastSquaresSolution {
 // the correction no longer changes the coefficients. `rowScale`, when
 // not empty, multiplies the rows of X and y before solving (the square roots
 // of weights); fitted values and residuals are those of the unscaled rows.
+LeastSquaresSolution solveLeastSquares(const PredictorColumns& A, bool constant,
+                                       const Eigen::VectorXd& y,
+                                       const Eigen::VectorXd& rowScale = {});
 LeastSquaresSolution solveLeastSquares(const Eigen::MatrixXd& A, bool constant,
                                        const Eigen::VectorXd& y,
                                        const Eigen::VectorXd& rowScale = {});

@@ -25,13 +25,13 @@ std::string designColumnName(int j, bool constant, const std::vector<std::string
 
 // Refuses a design that is not of full column rank, naming the first column
 // that the ones before it already determine.
-LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& A, bool constant,
-                                const std::vector<std::string>& names) {
+LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const PredictorColumns& A,
+                                bool constant, const std::vector<std::string>& names) {
     const int j = fit.dependentColumn;
     if (j < 0) return fit;
     const Index k = A.cols() + (constant ? 1 : 0);
-    if (A.rows() < k)
-        throw Error("MulLinRegress : " + std::to_string(A.rows()) +
+    if (A.rows < k)
+        throw Error("MulLinRegress : " + std::to_string(A.rows) +
                     " observations cannot determine " + std::to_string(k) +
                     " coefficients; " + designColumnName(j, constant, names) +
                     " has no observations left.");
@@ -44,15 +44,26 @@ LeastSquaresSolution checkedFit(LeastSquaresSolution fit, const MatrixXd& A, boo
 
 LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool constant,
                                    const std::vector<std::string>& columnNames) {
-    if (y.size() != A.rows()) throw Error("MulLinRegress: y.Length <> A.Rows");
-    return checkedFit(solveLeastSquares(A, constant, y), A, constant, columnNames);
+    return MulLinRegress(y, PredictorColumns::of(A), constant, columnNames);
 }
 
 LeastSquaresSolution MulLinRegress(const VectorXd& y, const MatrixXd& A, bool constant,
                                    const VectorXd& weights,
                                    const std::vector<std::string>& columnNames) {
+    return MulLinRegress(y, PredictorColumns::of(A), constant, weights, columnNames);
+}
+
+LeastSquaresSolution MulLinRegress(const VectorXd& y, const PredictorColumns& A, bool constant,
+                                   const std::vector<std::string>& columnNames) {
+    if (y.size() != A.rows) throw Error("MulLinRegress: y.Length <> A.Rows");
+    return checkedFit(solveLeastSquares(A, constant, y), A, constant, columnNames);
+}
+
+LeastSquaresSolution MulLinRegress(const VectorXd& y, const PredictorColumns& A, bool constant,
+                                   const VectorXd& weights,
+                                   const std::vector<std::string>& columnNames) {
     if (y.size() != weights.size()) throw Error("MulLinRegress: Y.Length<>Weights.Length");
-    if (y.size() != A.rows()) throw Error("MulLinRegress: y.Length <> A.Rows");
+    if (y.size() != A.rows) throw Error("MulLinRegress: y.Length <> A.Rows");
     if (!(weights.array() != 0).any()) throw Error("MulLinRegress : All weights are zero.");
     // Rows scaled by √w: the unweighted problem of the weighted one (a
     // normalisation w/Σw would only rescale V, which is undone at once).
@@ -134,9 +145,14 @@ void TMtxMulLinReg::changed() {
     if (AutoUpdate) Recalc();
 }
 
+PredictorColumns TMtxMulLinReg::Predictors() const {
+    return Columns.columns.empty() ? PredictorColumns::of(A) : Columns;
+}
+
 void TMtxMulLinReg::Recalc() {
-    LeastSquaresSolution fit = useWeights_ ? MulLinRegress(Y, A, constant_, Weights, ColumnNames)
-                                           : MulLinRegress(Y, A, constant_, ColumnNames);
+    const PredictorColumns X = Predictors();
+    LeastSquaresSolution fit = useWeights_ ? MulLinRegress(Y, X, constant_, Weights, ColumnNames)
+                                           : MulLinRegress(Y, X, constant_, ColumnNames);
     precision_ = fit.precision;
     V_ = std::move(fit.V);
     RegressTest(Y, fit.fitted, fit.residuals, V_, useWeights_ ? &Weights : nullptr, constant_,

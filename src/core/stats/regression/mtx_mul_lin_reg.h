@@ -45,6 +45,14 @@ LeastSquaresSolution MulLinRegress(const Eigen::VectorXd& y, const Eigen::Matrix
                                    bool constant, const Eigen::VectorXd& weights,
                                    const std::vector<std::string>& columnNames = {});
 
+// The same two on predictor columns read in place.
+LeastSquaresSolution MulLinRegress(const Eigen::VectorXd& y, const PredictorColumns& A,
+                                   bool constant,
+                                   const std::vector<std::string>& columnNames = {});
+LeastSquaresSolution MulLinRegress(const Eigen::VectorXd& y, const PredictorColumns& A,
+                                   bool constant, const Eigen::VectorXd& weights,
+                                   const std::vector<std::string>& columnNames = {});
+
 // The statistics of a fit and the covariance of b: with n = length of y, k
 // = size of V and d = n − k, the residual variance SSE/d, R² = SSR/SST,
 // adjusted R² = 1 − (1 − R²)(n − 1)/d, F = (SSR/dfR)/s² (dfR = k − 1 with a
@@ -68,6 +76,9 @@ class TMtxMulLinReg {
 public:
     Eigen::VectorXd Y;
     Eigen::MatrixXd A;
+    // The predictors read in place (a worksheet's columns, which must outlive
+    // the engine's use); when set they take the place of A.
+    PredictorColumns Columns;
     Eigen::VectorXd Weights;
     // Names of A's columns for the rank-deficiency message.
     std::vector<std::string> ColumnNames;
@@ -84,6 +95,8 @@ public:
     // t* the Student-t quantile at 1 − α/2 with n − k degrees of freedom.
     void Recalc();
     bool Stale() const { return stale_; }
+    // The predictors in use: Columns when set, otherwise A's columns.
+    PredictorColumns Predictors() const;
 
     const TRegResultClass& RegressResult() const { return result_; }
     const TRegStatsClass& RegressStatistics() const { return stats_; }

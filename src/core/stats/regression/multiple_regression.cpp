@@ -34,7 +34,7 @@ RunOutcome runMultipleRegression(Workbook& book, const MultipleRegressionOptions
 
     TMtxMulLinReg reg;
     reg.Y = std::move(data->y);
-    reg.A = std::move(data->predictors);
+    reg.Columns = data->predictors; // the worksheet's own columns, not copied
     reg.Weights = std::move(data->weights);
     reg.ColumnNames = data->predictorNames;
     reg.SetUseWeights(options.useWeights);

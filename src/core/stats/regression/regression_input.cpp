@@ -93,13 +93,19 @@ std::optional<RegressionData> readRegressionData(const Workbook& book, const std
         data.weights = Eigen::Map<const Eigen::VectorXd>(w.data(), n);
     }
 
-    const std::vector<double> y = book.sheet().numbers(responseCol, firstRow, n);
-    data.y = Eigen::Map<const Eigen::VectorXd>(y.data(), n);
-    data.predictors.resize(n, static_cast<Eigen::Index>(cols.size()));
-    for (std::size_t j = 0; j < cols.size(); ++j) {
-        const std::vector<double> x = book.sheet().numbers(cols[j], firstRow, n);
-        data.predictors.col(static_cast<Eigen::Index>(j)) = Eigen::Map<const Eigen::VectorXd>(x.data(), n);
-        data.predictorNames.push_back(book.textRC(1, cols[j]));
+    // The counting above found every cell numeric, so the columns are read
+    // where the sheet keeps them: no copy of a large design.
+    auto column = [&](int col) -> const double* {
+        const std::span<const double> run = book.sheet().numericRun(col, firstRow, n);
+        if (!run.empty()) return run.data();
+        data.copies.push_back(book.sheet().numbers(col, firstRow, n));
+        return data.copies.back().data();
+    };
+    data.y = Eigen::Map<const Eigen::VectorXd>(column(responseCol), n);
+    data.predictors.rows = n;
+    for (int col : cols) {
+        data.predictors.columns.push_back(column(col));
+        data.predictorNames.push_back(book.textRC(1, col));
     }
     data.responseName = book.textRC(1, responseCol);
     return data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/run_outcome.h"
+#include "core/stats/regression/least_squares.h"
 #include "core/stats/regression/regression_report.h"
 
 #include <Eigen/Core>
@@ -49,7 +50,10 @@ double parseRegressionAlpha(const std::string& text);
 // The columns of a regression as read from the worksheet.
 struct RegressionData {
     Eigen::VectorXd y;
-    Eigen::MatrixXd predictors; // n × p
+    // n × p, read in place from the worksheet (valid while it is unchanged),
+    // or from `copies` should a column's numbers not lie contiguous there.
+    PredictorColumns predictors;
+    std::vector<std::vector<double>> copies;
     Eigen::VectorXd weights;    // empty without weights
     std::string responseName;
     std::vector<std::string> predictorNames;

@@ -71,76 +71,95 @@ void writeStatistics(ReportWriter& report, const TMtxMulLinReg& reg, const std::
     report.addReportLine("");
 }
 
-// Mean, standard deviation (divisor n − 1; NaN below two values), minimum
-// and maximum in two passes, summed in extended precision.
-void describeLine(ReportWriter& report, std::string label, const double* x, Index n,
-                  const std::string& format) {
-    long double sum = 0;
-    double lo = NAN, hi = NAN;
-    if (n > 0) lo = hi = x[0];
-    for (Index i = 0; i < n; ++i) {
-        sum += x[i];
-        lo = std::min(lo, x[i]);
-        hi = std::max(hi, x[i]);
+// The columns the descriptive and correlation sections describe: the
+// predictors, then the response.
+struct DescribedColumns {
+    PredictorColumns predictors;
+    const Eigen::VectorXd& y;
+
+    Index count() const { return predictors.cols() + 1; }
+    Index rows() const { return y.size(); }
+    const double* column(Index j) const {
+        return j < predictors.cols() ? predictors.columns[static_cast<std::size_t>(j)] : y.data();
     }
-    const long double m = sum / n;
-    long double ss = 0;
-    for (Index i = 0; i < n; ++i)
-        ss += (x[i] - m) * (x[i] - m);
-    appendCell(label, static_cast<double>(m), format);
-    appendCell(label, n > 1 ? static_cast<double>(std::sqrt(ss / (n - 1))) : NAN, format);
-    appendCell(label, lo, format);
-    appendCell(label, hi, format);
-    report.addReportLine(label);
-}
+};
 
-void writeDescriptive(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
-    const Index n = reg.Y.size();
-    report.setReportTabs(5, format);
-    report.addReportTitle("Descriptive Statistics");
-    report.addReportHeader("Variable\tMean\tStd.Dev.\tMin\tMax");
-    for (Index j = 0; j < reg.A.cols(); ++j)
-        describeLine(report, "A column " + std::to_string(j), reg.A.col(j).data(), n, format);
-    describeLine(report, "Y column", reg.Y.data(), n, format);
-    report.addReportLine("");
-}
+// What both sections need, in two passes over the data whatever the number
+// of columns: the means, minima and maxima, then the centred cross products
+// gathered block by block (their diagonal gives the standard deviations).
+struct ColumnMoments {
+    Eigen::VectorXd mean, min, max;
+    Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic> cross; // Σ (xᵢ − x̄)(xⱼ − x̄)
+};
 
-// Pearson correlations of the predictors and the response (last), from
-// centred cross products gathered block by block (no copy of the data).
-Eigen::MatrixXd correlations(const Eigen::MatrixXd& A, const Eigen::VectorXd& y) {
-    const Index n = y.size(), q = A.cols() + 1;
-    auto column = [&](Index j) { return j < A.cols() ? A.col(j).data() : y.data(); };
-    Eigen::VectorXd means(q);
+ColumnMoments columnMoments(const DescribedColumns& data) {
+    const Index n = data.rows(), q = data.count();
+    ColumnMoments m;
+    m.mean.resize(q);
+    m.min.setConstant(q, NAN);
+    m.max.setConstant(q, NAN);
     for (Index j = 0; j < q; ++j) {
+        const double* x = data.column(j);
         long double sum = 0;
-        for (Index i = 0; i < n; ++i)
-            sum += column(j)[i];
-        means(j) = static_cast<double>(sum / n);
+        double lo = n > 0 ? x[0] : NAN, hi = lo;
+        for (Index i = 0; i < n; ++i) {
+            sum += x[i];
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+        m.mean(j) = static_cast<double>(sum / n);
+        m.min(j) = lo;
+        m.max(j) = hi;
     }
+    m.cross.setZero(q, q);
     constexpr Index kBlock = 4096;
     Eigen::MatrixXd block(std::min(n, kBlock), q);
-    Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic> cross =
-        Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>::Zero(q, q);
+    Eigen::MatrixXd part(q, q);
     for (Index start = 0; start < n; start += kBlock) {
         const Index rows = std::min(kBlock, n - start);
         for (Index j = 0; j < q; ++j)
             block.col(j).head(rows) =
-                Eigen::Map<const Eigen::VectorXd>(column(j) + start, rows).array() - means(j);
-        const Eigen::MatrixXd part = block.topRows(rows).transpose() * block.topRows(rows);
-        cross += part.cast<long double>();
+                Eigen::Map<const Eigen::VectorXd>(data.column(j) + start, rows).array() -
+                m.mean(j);
+        part.noalias() = block.topRows(rows).transpose() * block.topRows(rows);
+        m.cross += part.cast<long double>();
     }
+    return m;
+}
+
+void writeDescriptive(ReportWriter& report, const DescribedColumns& data, const ColumnMoments& m,
+                      const std::string& format) {
+    const Index n = data.rows();
+    report.setReportTabs(5, format);
+    report.addReportTitle("Descriptive Statistics");
+    report.addReportHeader("Variable\tMean\tStd.Dev.\tMin\tMax");
+    for (Index j = 0; j < data.count(); ++j) {
+        std::string line = j + 1 < data.count() ? "A column " + std::to_string(j) : "Y column";
+        appendCell(line, m.mean(j), format);
+        appendCell(line, n > 1 ? static_cast<double>(std::sqrt(m.cross(j, j) / (n - 1))) : NAN,
+                   format);
+        appendCell(line, m.min(j), format);
+        appendCell(line, m.max(j), format);
+        report.addReportLine(line);
+    }
+    report.addReportLine("");
+}
+
+// Pearson correlations of the predictors and the response (last).
+Eigen::MatrixXd correlations(const ColumnMoments& m) {
+    const Index q = m.cross.rows();
     Eigen::MatrixXd r(q, q);
     for (Index i = 0; i < q; ++i)
         for (Index j = 0; j < q; ++j) {
-            const long double d = std::sqrt(cross(i, i) * cross(j, j));
-            r(i, j) = i == j ? 1.0 : d > 0 ? static_cast<double>(cross(i, j) / d) : NAN;
+            const long double d = std::sqrt(m.cross(i, i) * m.cross(j, j));
+            r(i, j) = i == j ? 1.0 : d > 0 ? static_cast<double>(m.cross(i, j) / d) : NAN;
         }
     return r;
 }
 
-void writeCorrelation(ReportWriter& report, const TMtxMulLinReg& reg, const std::string& format) {
-    const Index p = reg.A.cols();
-    const Eigen::MatrixXd r = correlations(reg.A, reg.Y);
+void writeCorrelation(ReportWriter& report, const ColumnMoments& m, const std::string& format) {
+    const Index p = m.cross.rows() - 1;
+    const Eigen::MatrixXd r = correlations(m);
     report.setReportTabs(static_cast<int>(p + 1), format);
     report.addReportTitle("Correlation matrix");
     for (Index i = 0; i <= p; ++i) {
@@ -175,16 +194,22 @@ void writeSerial(ReportWriter& report, const TMtxMulLinReg& reg, const std::stri
 std::vector<double> serialCorrelation(const Eigen::VectorXd& e) {
     const Index n = e.size();
     const Index m = std::min<Index>(n, 11);
-    std::vector<double> r(static_cast<std::size_t>(m));
-    long double total = 0;
-    for (Index t = 0; t < n; ++t)
-        total += static_cast<long double>(e(t)) * e(t);
-    for (Index j = 0; j < m; ++j) {
-        long double sum = 0;
-        for (Index t = 0; t + j < n; ++t)
-            sum += static_cast<long double>(e(t)) * e(t + j);
-        r[static_cast<std::size_t>(j)] = static_cast<double>(sum / total);
+    // One pass over the residuals: every lag's products of a block are
+    // summed while the block is in cache, the block sums in long double.
+    std::vector<long double> sums(static_cast<std::size_t>(m), 0.0L);
+    constexpr Index kBlock = 4096;
+    for (Index start = 0; start < n; start += kBlock) {
+        const Index rows = std::min(kBlock, n - start);
+        for (Index j = 0; j < m; ++j) {
+            const Index len = std::min(rows, n - j - start);
+            if (len > 0)
+                sums[static_cast<std::size_t>(j)] +=
+                    e.segment(start, len).dot(e.segment(start + j, len));
+        }
     }
+    std::vector<double> r(static_cast<std::size_t>(m));
+    for (Index j = 0; j < m; ++j)
+        r[static_cast<std::size_t>(j)] = static_cast<double>(sums[static_cast<std::size_t>(j)] / sums[0]);
     return r;
 }
 
@@ -212,8 +237,12 @@ void writeRegressionReport(ReportWriter& report, const TMtxMulLinReg& reg,
     if (sections.coefficients) writeCoefficients(report, reg, format);
     if (sections.residuals) writeResiduals(report, reg, format);
     if (sections.statistics) writeStatistics(report, reg, format);
-    if (sections.descriptive) writeDescriptive(report, reg, format);
-    if (sections.correlation) writeCorrelation(report, reg, format);
+    if (sections.descriptive || sections.correlation) {
+        const DescribedColumns data{reg.Predictors(), reg.Y};
+        const ColumnMoments moments = columnMoments(data);
+        if (sections.descriptive) writeDescriptive(report, data, moments, format);
+        if (sections.correlation) writeCorrelation(report, moments, format);
+    }
     if (sections.serial) writeSerial(report, reg, format);
 }
 

@@ -2,6 +2,7 @@
 #include "core/stats/regression/mtx_mul_lin_reg.h"
 #include "support/strd.h"
 
+#include <Eigen/QR>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -212,6 +213,51 @@ TEST(MulLinRegress, RefusesRankDeficientDesigns) {
 
 // n = k: the fixed statistics and zero standard errors; an exact fit with
 // residual degrees of freedom left: F infinite with probability 0.
+// Designs of many thousand rows are factorised block by block: the result
+// must be that of one factorisation of the whole design, with and without
+// weights, and a dependent column must still be found across the blocks.
+TEST(MulLinRegress, TallDesignsAcrossRowBlocks) {
+    const Eigen::Index n = 10007, p = 3;
+    MatrixXd A(n, p);
+    VectorXd y(n), w(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i);
+        A(i, 0) = std::round(1000 * std::sin(0.37 * t)) / 100;
+        A(i, 1) = std::round(1000 * std::cos(0.11 * t + 1)) / 100 + 50;
+        A(i, 2) = static_cast<double>(i % 17);
+        y(i) = 3 + 0.5 * A(i, 0) - 2 * A(i, 1) + 0.25 * A(i, 2) + std::sin(7.1 * t);
+        w(i) = 1 + i % 3;
+    }
+    MatrixXd X(n, p + 1);
+    X.col(0).setOnes();
+    X.rightCols(p) = A;
+    for (bool weighted : {false, true}) {
+        SCOPED_TRACE(weighted ? "weighted" : "unweighted");
+        const VectorXd s = weighted ? VectorXd(w.cwiseSqrt()) : VectorXd::Ones(n);
+        const VectorXd expected = (s.asDiagonal() * X).colPivHouseholderQr().solve(s.asDiagonal() * y);
+        const LeastSquaresSolution fit =
+            weighted ? MulLinRegress(y, A, true, w) : MulLinRegress(y, A, true);
+        ASSERT_EQ(fit.b.size(), p + 1);
+        for (Eigen::Index j = 0; j <= p; ++j)
+            EXPECT_NEAR(fit.b(j), expected(j), 1e-11 * std::abs(expected(j)));
+        EXPECT_NEAR(fit.residuals(n - 1), y(n - 1) - X.row(n - 1).dot(expected), 1e-10);
+    }
+    MatrixXd dependent(n, p + 1);
+    dependent.leftCols(p) = A;
+    dependent.col(p) = A.col(0) - A.col(2);
+    EXPECT_THROW(
+        {
+            try {
+                MulLinRegress(y, dependent, true, {"a", "b", "c", "d"});
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find("d is a linear combination"), std::string::npos)
+                    << e.what();
+                throw;
+            }
+        },
+        Error);
+}
+
 TEST(RegressTest, FixedValuesAndPerfectFit) {
     TMtxMulLinReg saturated =
         engine((VectorXd(2) << 1, 5).finished(), (MatrixXd(2, 1) << 1, 2).finished());
