@@ -72,6 +72,10 @@ const char* kindName(SeriesKind kind) {
     case SeriesKind::HorizontalBar: return "horizontal-bar";
     case SeriesKind::Histogram: return "histogram";
     case SeriesKind::BoxPlot: return "box-plot";
+    case SeriesKind::HorizontalLine: return "horizontal-line";
+    case SeriesKind::Pie: return "pie";
+    case SeriesKind::Shape: return "shape";
+    case SeriesKind::Arrow: return "arrow";
     case SeriesKind::ControlChart: return "control-chart";
     case SeriesKind::Point3D: return "point-3d";
     }

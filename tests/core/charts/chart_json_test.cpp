@@ -83,5 +83,21 @@ TEST(ChartJson, ControlLimitsAndNonFiniteValues) {
     EXPECT_TRUE(j["axes"]["left"]["automatic"].boolean);
 }
 
+// Each series kind has a name of its own, so a reader can tell a pie from a line.
+TEST(ChartJson, EverySeriesKindIsNamed) {
+    const std::pair<SeriesKind, const char*> kinds[] = {
+        {SeriesKind::HorizontalLine, "horizontal-line"}, {SeriesKind::Pie, "pie"},
+        {SeriesKind::Shape, "shape"},                    {SeriesKind::Arrow, "arrow"},
+        {SeriesKind::Point3D, "point-3d"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        ChartSpec chart;
+        ChartSeries s;
+        s.kind = kind;
+        chart.series.push_back(s);
+        EXPECT_EQ(JsonParser::parse(chartToJson(chart))["series"][0]["kind"].string, name);
+    }
+}
+
 } // namespace
 } // namespace tallyra
