@@ -282,18 +282,8 @@ ChartCommandOptions chartCommandOptions(const ChartTypeSettings& settings,
     for (std::size_t r = 0; r < rows.size(); ++r)
         o.graphs += (r > 0 ? ";" : "") + rows[r];
 
-    if (input.options) {
-        const ChartOptions& c = *input.options;
-        o.options = true;
-        o.logX = c.logX;
-        o.baseX = c.baseX;
-        o.logY = c.logY;
-        o.baseY = c.baseY;
-        o.overlay = c.overlay;
-        o.target = c.overlayTarget;
-        o.marks = c.marks;
-        o.animation = c.animation;
-    }
+    if (input.options)
+        setChartOptionFields(o, *input.options);
     return o;
 }
 

@@ -67,6 +67,21 @@ ChartCommandOptions histogramCommandOptions(const ChartInput& input,
 // The box-plot dialog's run.
 ChartCommandOptions boxPlotCommandOptions(const ChartInput& input);
 
+// Writes the "Chart Option" settings into a command's options (any options
+// struct with the chart-option fields of ChartCommandOptions).
+template <class CommandOptions>
+void setChartOptionFields(CommandOptions& o, const ChartOptions& c) {
+    o.options = true;
+    o.logX = c.logX;
+    o.baseX = c.baseX;
+    o.logY = c.logY;
+    o.baseY = c.baseY;
+    o.overlay = c.overlay;
+    o.target = c.overlayTarget;
+    o.marks = c.marks;
+    o.animation = c.animation;
+}
+
 // Decodes the options: throws Error naming an unknown kind, mode or style,
 // or a style or stack for a type without them.
 ChartTypeSettings chartTypeSettings(const ChartCommandOptions& options);

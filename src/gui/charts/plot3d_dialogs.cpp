@@ -1,5 +1,6 @@
 #include "gui/charts/plot3d_dialogs.h"
 
+#include "core/charts/chart_commands.h"
 #include "core/charts/plots3d_commands.h"
 #include "gui/charts/chart_options_dialog.h"
 #include "gui/dialogs/dialog_controls.h"
@@ -124,18 +125,8 @@ void TDot3D::reject() {
 
 CommandLine TDot3D::plotCommand(const PlotColumns& columns) const {
     Dot3DOptions o{columns};
-    if (TChartOpt* shared = TChartOpt::instance()) {
-        const ChartOptions c = shared->options();
-        o.options = true;
-        o.logX = c.logX;
-        o.baseX = c.baseX;
-        o.logY = c.logY;
-        o.baseY = c.baseY;
-        o.overlay = c.overlay;
-        o.target = c.overlayTarget;
-        o.marks = c.marks;
-        o.animation = c.animation;
-    }
+    if (TChartOpt* shared = TChartOpt::instance())
+        setChartOptionFields(o, shared->options());
     return toCommandLine(o);
 }
 

@@ -16,8 +16,8 @@ class Workbook;
 struct CapabilityOptions {
     std::string data;               // "Data :"
     std::string subgroupSize;       // "Subgroup size :": an integer or an ID column
-    std::string lowerLimit;          // "Lower spec :" (may be empty)
-    std::string upperLimit;          // "Upper spec :" (may be empty)
+    std::string lowerLimit;          // lower tolerance limit LSL as typed (may be empty)
+    std::string upperLimit;          // upper tolerance limit USL as typed (may be empty)
     std::string historicalMean;     // "Historical mean :" (optional)
     std::string historicalSigma;    // "Historical sigma :" (optional)
     std::string firstDataRow = "2"; // "Row of Beginning:" as typed

@@ -79,8 +79,8 @@ class TCAPA : public AnalysisDialog {
     QListWidget* ListBox1;
     QLineEdit* Edit1;  // Data :
     QLineEdit* SgSize; // Subgroup size :
-    QLineEdit* LB;     // Lower spec :
-    QLineEdit* UB;     // Upper spec :
+    QLineEdit* LB;     // lower tolerance limit (LSL)
+    QLineEdit* UB;     // upper tolerance limit (USL)
     QLineEdit* HmEdit; // Historical mean :
     QLineEdit* HsEdit; // Historical sigma :
     QLineEdit* BgRow;  // Row of Beginning:
