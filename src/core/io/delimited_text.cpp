@@ -6,6 +6,7 @@
 // one piece. Fields are parsed in place and whole columns are built before
 // they are handed to the sheet.
 
+#include "core/report/text_encoding.h"
 #include "core/io/delimited_text.h"
 
 #include "core/error.h"
@@ -48,18 +49,6 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 struct NotUtf8 {};
 

@@ -1,6 +1,7 @@
 // .xlsx and .ods workbooks, read through orcus's import interfaces straight
 // into column data: no document model is built in between.
 
+#include "core/report/text_encoding.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
 #include "core/worksheet/number_text.h"
@@ -370,21 +371,7 @@ std::string unescapeXml(std::string_view s) {
             }
             if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 cp = 0xFFFD;
-            if (cp < 0x80) {
-                out.push_back(static_cast<char>(cp));
-            } else if (cp < 0x800) {
-                out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            } else if (cp < 0x10000) {
-                out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            } else {
-                out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-                out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            }
+            appendUtf8(out, static_cast<char32_t>(cp));
         } else {
             out.append(s.substr(i, semi - i + 1));
         }
