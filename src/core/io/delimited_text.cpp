@@ -10,11 +10,13 @@
 #include "core/io/delimited_text.h"
 
 #include "core/error.h"
+#include "core/io/fast_decimal.h"
 #include "core/worksheet/number_text.h"
 
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <cstdio>
@@ -51,6 +53,15 @@ bool isValidUtf8(std::string_view s) {
 
 
 struct NotUtf8 {};
+
+// Makes room for `rows` cells in a column being read.
+void reserveRows(Sheet::ColumnData& c, std::size_t rows) {
+    if (c.types.capacity() >= rows)
+        return;
+    // Whole huge pages: the estimate is rough anyway.
+    c.types.reserve(largeBufferCapacity(rows));
+    c.values.reserve(largeBufferCapacity(rows * sizeof(double)) / sizeof(double));
+}
 
 class TextParser {
 public:
@@ -148,6 +159,9 @@ public:
                 continue;
             to.types.resize(row, kEmpty);
             to.values.resize(row, 0.0);
+            std::size_t needed = row + from.types.size();
+            if (to.types.capacity() < needed)
+                reserveRows(to, std::max(needed, to.types.capacity() * 2));
             to.types.insert(to.types.end(), from.types.begin(), from.types.end());
             if (from.strings.empty()) {
                 to.values.insert(to.values.end(), from.values.begin(), from.values.end());
@@ -192,13 +206,19 @@ private:
     }
 
     Sheet::ColumnData& cell(int col) {
+        std::size_t index = static_cast<std::size_t>(col) - 1;
+        if (index < columns_.size() && columns_[index].types.size() == static_cast<std::size_t>(row_))
+            return columns_[index];
+        return newCell(col);
+    }
+
+    // A cell in a new column, or after cells this record left empty.
+    [[gnu::noinline]] Sheet::ColumnData& newCell(int col) {
         if (col > kMaxCols)
             throw Error("The file has more than " + std::to_string(kMaxCols) + " columns.");
         if (static_cast<std::size_t>(col) > columns_.size()) {
             columns_.resize(static_cast<std::size_t>(col));
-            Sheet::ColumnData& c = columns_.back();
-            c.types.reserve(expectedRows_);
-            c.values.reserve(expectedRows_);
+            reserveRows(columns_.back(), expectedRows_);
         }
         Sheet::ColumnData& c = columns_[static_cast<std::size_t>(col) - 1];
         std::size_t row = static_cast<std::size_t>(row_);
@@ -219,18 +239,25 @@ private:
         if (lead == end || !((*lead >= '0' && *lead <= '9') || *lead == '.'))
             return nullptr;
         double value;
-        auto result = fast_float::from_chars(p, end, value);
-        if (result.ec != std::errc())
-            return nullptr;
-        const char* q = result.ptr;
+        const char* q = scanShortDecimal(p, end, value);
+        if (!q) {
+            auto result = fast_float::from_chars(p, end, value);
+            if (result.ec != std::errc())
+                return nullptr;
+            q = result.ptr;
+        }
         if (q == end || (*q != sep_ && *q != '\n' && !(*q == '\r' && q + 1 < end && q[1] == '\n')))
             return nullptr;
         if (*q == '\r')
             ++q;
+        storeNumber(col, value);
+        return q;
+    }
+
+    void storeNumber(int col, double value) {
         Sheet::ColumnData& c = cell(col);
         c.types.push_back(kNumber);
         c.values.push_back(value);
-        return q;
     }
 
     void storeField(int col, std::string_view field) {
@@ -245,9 +272,7 @@ private:
             number = parseNumberText(dotted);
         }
         if (number) {
-            Sheet::ColumnData& c = cell(col);
-            c.types.push_back(kNumber);
-            c.values.push_back(*number);
+            storeNumber(col, *number);
             return;
         }
         storeText(col, field);
@@ -297,7 +322,11 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
     std::vector<const char*> cuts{begin};
     if (threads > 1 && size >= kMinParallelBlock) {
         for (unsigned k = 1; k < threads; ++k) {
-            const char* at = begin + size * k / threads;
+            // The first piece is this thread's, which also stitches the
+            // others and reads the next block: it gets a smaller share.
+            double first = 0.8 / threads;
+            double share = first + (1.0 - first) * (k - 1) / (threads - 1.0);
+            const char* at = begin + static_cast<std::size_t>(static_cast<double>(size) * share);
             if (at <= cuts.back())
                 continue;
             const char* nl = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -378,15 +407,15 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
         blockSize = std::max<std::size_t>(static_cast<std::size_t>(fileSize) + 1, 64u << 10);
     TextParser parser(dialect, legacy);
     std::vector<std::unique_ptr<TextParser>> helpers;
-    std::unique_ptr<char[]> block(new char[blockSize]);
+    LargeVector<char> block(blockSize);
     std::size_t carried = 0;
     bool first = true;
     double rowsPerByte = 0.0;
     while (true) {
-        std::size_t got = std::fread(block.get() + carried, 1, blockSize - carried, file.get());
+        std::size_t got = std::fread(block.data() + carried, 1, blockSize - carried, file.get());
         if (std::ferror(file.get()))
             throw Error("Cannot read the worksheet file '" + path.string() + "'.");
-        const char* begin = block.get();
+        const char* begin = block.data();
         const char* end = begin + carried + got;
         bool final = got == 0 || std::feof(file.get());
         if (std::memchr(begin + carried, '\0', got))
@@ -411,7 +440,7 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
         if (carried == blockSize)
             throw Error("The worksheet file '" + path.string() + "' has a record longer than " +
                         std::to_string(blockSize >> 20) + " MiB.");
-        std::memmove(block.get(), rest, carried);
+        std::memmove(block.data(), rest, carried);
     }
 
     Workbook book;

@@ -329,12 +329,14 @@ int Sheet::runEnd(int col, int firstRow, bool numericOnly) const {
 }
 
 std::vector<double> Sheet::numbers(int col, int firstRow, int count) const {
-    std::vector<double> out(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     const Column* c = column(col);
     if (!c || count <= 0 || firstRow < 1)
-        return out;
+        return std::vector<double>(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     int available = std::clamp(c->length() - (firstRow - 1), 0, count);
-    std::copy_n(c->values.begin() + (firstRow - 1), available, out.begin());
+    // One pass over the new memory: copied, not zeroed first.
+    auto from = c->values.begin() + (firstRow - 1);
+    std::vector<double> out(from, from + available);
+    out.resize(static_cast<std::size_t>(count), 0.0);
     for (int i = 0; i < available; ++i)
         if (!isNumericType(c->types[firstRow - 1 + i]))
             out[i] = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/worksheet/cell.h"
+#include "core/worksheet/large_buffer.h"
 
 #include <cstdint>
 #include <span>
@@ -82,8 +83,8 @@ public:
     // type code and a value per row; cells holding text (text, error, formula
     // text) carry the index of their string in `strings` as their value.
     struct ColumnData {
-        std::vector<std::int8_t> types;
-        std::vector<double> values;
+        LargeVector<std::int8_t> types;
+        LargeVector<double> values;
         std::vector<std::string> strings;
     };
     // Replaces column `col` with `data` (trailing empty cells are dropped).

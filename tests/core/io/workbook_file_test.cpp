@@ -51,6 +51,39 @@ TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
     }
 }
 
+// The same cells saved by LibreOffice Calc (make_lo_fixtures.sh): it writes
+// booleans as the numbers 1 and 0, errors as formula errors, numbers with
+// three-digit exponents ("-1E-007"), and every text as a shared string.
+TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
+    for (const char* name : {"lo_mixed.xlsx", "lo_mixed.ods"}) {
+        SCOPED_TRACE(name);
+        Workbook book = readWorksheetFile(kData / "workbooks" / name);
+        ASSERT_EQ(book.numSheets(), 2);
+        EXPECT_EQ(book.sheetAt(1).name(), "Data");
+        EXPECT_EQ(book.sheetAt(2).name(), "Second");
+        EXPECT_EQ(book.lastRow(), 4);
+        EXPECT_EQ(book.textRC(1, 4), "Formula");
+        EXPECT_EQ(book.numberRC(2, 1), 2.5);
+        EXPECT_EQ(book.numberRC(3, 1), -1e-07);
+        EXPECT_EQ(book.numberRC(4, 1), 12345.678);
+        EXPECT_EQ(book.textRC(2, 2), "Café ✓");
+        EXPECT_EQ(book.typeRC(3, 2), kEmpty);
+        EXPECT_EQ(book.typeRC(4, 2), kText);
+        EXPECT_EQ(book.textRC(4, 2), "12");
+        EXPECT_EQ(book.typeRC(2, 3), kNumber);
+        EXPECT_EQ(book.numberRC(2, 3), 1.0);
+        EXPECT_EQ(book.numberRC(3, 3), 0.0);
+        EXPECT_EQ(book.typeRC(2, 4), kFormulaNumber);
+        EXPECT_EQ(book.numberRC(2, 4), 5.0);
+        EXPECT_EQ(book.typeRC(3, 4), kFormulaError);
+        EXPECT_EQ(book.typeRC(4, 3), kFormulaError);
+        EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
+        EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é");
+        EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);
+        EXPECT_EQ(book.sheetAt(2).textRC(2, 2), "rich runs");
+    }
+}
+
 // The .xlsx writer keeps 16 significant digits and the reader's number
 // parsing is not always correctly rounded: numbers come back within a few
 // units in the last place.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace tallyra {
@@ -29,16 +30,16 @@ struct ColumnStatistics {
     bool hasKurtosis = false;
 };
 
-// Computes the statistics of the values (reordered in place; at least one
-// value). Mean and moments are taken in accurate two-pass form; the order
-// statistics come from selection (nth_element), no full sort.
+// Computes the statistics of the values (at least one). Mean and moments are
+// taken in accurate two-pass form; the order statistics come from counting
+// into buckets or from selection (nth_element) on a copy, no full sort.
 // - TrMean: the mean of the values between the 2.5 % and 97.5 % points of the
 //   percentile rule below, both ends inclusive (nothing is trimmed for N ≤ 20).
 // - Quartiles: Q1 at position (N+1)/4 and Q3 at 3(N+1)/4 of the sorted
 //   values, interpolating linearly between neighbours.
 // - Skewness N·Σ(x−x̄)³/((N−1)(N−2)s³); excess kurtosis
 //   N(N+1)/((N−1)(N−2)(N−3))·Σ((x−x̄)/s)⁴ − 3(N−1)²/((N−2)(N−3)).
-ColumnStatistics describeColumn(std::vector<double>& values);
+ColumnStatistics describeColumn(std::span<const double> values);
 
 // The percentile rule of the trimmed mean: sorted values sit at positions
 // (k − 0.5)/N; P(p) interpolates linearly between them and is clamped to the

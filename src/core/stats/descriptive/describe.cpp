@@ -10,11 +10,18 @@
 #include "core/worksheet/selection_checks.h"
 #include "core/worksheet/workbook.h"
 
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <utility>
+
 namespace tallyra {
 
 namespace {
 
 constexpr const char* kFormat = "0.00000";
+// Columns from this length on are described on a thread of their own.
+constexpr int kParallelRows = 50000;
 
 // Report values are single precision between computation and printing,
 // except where full-precision numbers are asked for (scripts and checks).
@@ -61,22 +68,45 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
     if (!checkVariablesSelected(options.variables, context))
         return;
 
-    // First table, one row per column as it is read; a column that cannot be
-    // used ends the run where it stands.
+    // First table, one row per column in the order given; a column that
+    // cannot be used ends the run where it stands. Large columns are read one
+    // at a time and described in parallel, a core each.
+    const int firstRow = parseFirstDataRow(options.firstDataRow);
+    const std::size_t wave = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<DescribedColumn> described;
-    for (const std::string& line : options.variables) {
-        int col = parseColumnRef(line);
-        int firstRow = parseFirstDataRow(options.firstDataRow);
-        std::vector<double> values = readNumericColumn(&book, col, firstRow, context);
-        if (values.empty())
-            return;
-        if (described.empty()) {
-            report.addReportTitle("Descriptive Statistics");
-            report.addReportHeader("Variable\tN\tMean\tMedian\tTrMean\tStd.Dev.\tSEMean\tMin\tMax");
+    bool stopped = false;
+    for (std::size_t next = 0; next < options.variables.size() && !stopped;) {
+        std::vector<std::future<DescribedColumn>> running;
+        for (; running.size() < wave && next < options.variables.size(); ++next) {
+            int col = parseColumnRef(options.variables[next]);
+            // The checks and their messages here; the copy of the numbers
+            // with the rest of the work. Nothing writes to the sheet meanwhile.
+            int count = countDataRows(&book, col, firstRow, context);
+            if (count == 0) {
+                stopped = true;
+                break;
+            }
+            auto policy = count >= kParallelRows ? std::launch::async : std::launch::deferred;
+            running.push_back(std::async(policy, [&sheet = std::as_const(book.sheet()), col,
+                                                  firstRow, count, name = book.textRC(1, col)] {
+                std::span<const double> run = sheet.numericRun(col, firstRow, count);
+                if (!run.empty())
+                    return DescribedColumn{name, describeColumn(run)};
+                std::vector<double> values = sheet.numbers(col, firstRow, count);
+                return DescribedColumn{name, describeColumn(values)};
+            }));
         }
-        described.push_back({book.textRC(1, col), describeColumn(values)});
-        report.addReportLine(firstTableRow(described.back()));
+        for (std::future<DescribedColumn>& result : running) {
+            if (described.empty()) {
+                report.addReportTitle("Descriptive Statistics");
+                report.addReportHeader("Variable\tN\tMean\tMedian\tTrMean\tStd.Dev.\tSEMean\tMin\tMax");
+            }
+            described.push_back(result.get());
+            report.addReportLine(firstTableRow(described.back()));
+        }
     }
+    if (stopped)
+        return;
 
     report.addReportHeader("Variable\tQ1\tQ3\tIQR\tKurtosis\tSkewness");
     for (const DescribedColumn& c : described)

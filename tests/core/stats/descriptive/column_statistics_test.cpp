@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <numeric>
 
 namespace tallyra {
@@ -95,6 +98,51 @@ TEST(DescribeColumn, OrderStatisticsMatchAFullSort) {
     pos = 3 * 1002 * 0.25; // 751.5
     EXPECT_EQ(s.q3, sorted[750] + 0.5 * (sorted[751] - sorted[750]));
     (void)pos;
+}
+
+// Long columns take the counting path; bunched values fall back to selection.
+TEST(DescribeColumn, LongColumnsMatchAFullSort) {
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<int> ties(0, 5000);
+    std::cauchy_distribution<double> heavy(0.0, 1.0);
+    struct Case {
+        const char* name;
+        std::size_t n;
+        std::function<double()> draw;
+    };
+    const Case cases[] = {
+        {"ties, odd n", 400001, [&] { return ties(rng) * 0.25; }},
+        {"heavy tails, even n", 300000, [&] { return heavy(rng); }},
+        {"bunched", 300000, [&] { return rng() % 100 == 0 ? heavy(rng) * 1e6 : 1.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> v(c.n);
+        for (double& x : v)
+            x = c.draw();
+        const std::vector<double> original = v;
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        ColumnStatistics s = describeColumn(v);
+        EXPECT_EQ(v, original); // the values are left as they were
+        auto at = [&](double position) { // x(position), interpolated, from 1
+            auto l = static_cast<std::size_t>(position);
+            double f = position - static_cast<double>(l);
+            return f == 0.0 ? sorted[l - 1] : sorted[l - 1] + f * (sorted[l] - sorted[l - 1]);
+        };
+        const double N = static_cast<double>(c.n);
+        EXPECT_EQ(s.median, at((N + 1) / 2));
+        EXPECT_EQ(s.q1, at((N + 1) * 0.25));
+        EXPECT_EQ(s.q3, at((3 * N + 3) * 0.25));
+        double low = percentileOfSorted(sorted, 0.025), high = percentileOfSorted(sorted, 0.975);
+        double sum = 0.0, kept = 0.0;
+        for (double x : sorted)
+            if (x >= low && x <= high) {
+                sum += x;
+                kept += 1.0;
+            }
+        EXPECT_NEAR(s.trimmedMean, sum / kept, 1e-9 * std::max(1.0, std::abs(sum / kept)));
+    }
 }
 
 // Mean and standard deviation of every certified univariate set, to at
