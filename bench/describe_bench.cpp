@@ -28,6 +28,19 @@ void BM_BatchDescribe10x1M(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchDescribe10x1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same from the CSV file: what pandas' read_csv plus describe is
+// compared with.
+void BM_BatchDescribeCsv10x1M(benchmark::State& state) {
+    const std::string file = bigCsvFile().string();
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        int code = runBatch({file, "--run", kAllColumns}, out, err);
+        if (code != 0)
+            state.SkipWithError(err.str().c_str());
+    }
+}
+BENCHMARK(BM_BatchDescribeCsv10x1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 class QuietContext : public AnalysisContext {
 public:
     void showMessage(const std::string&) override {}

@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tallyra {
@@ -314,6 +315,8 @@ private:
 };
 
 // ---- Inline strings ----------------------------------------------------
+
+constexpr std::string_view kInlineMarker = "\"inlineStr\"";
 // The .xlsx reader skips cells whose text is stored in the cell itself
 // (t="inlineStr"), as streaming writers, ours included, store them. They are
 // read here from the sheet parts.
@@ -418,17 +421,26 @@ std::vector<std::string> sheetParts(const orcus::zip_archive& zip) {
     return parts;
 }
 
-void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factory) {
+// Only the parts in `withInline` (the zip check saw the marker in them) are
+// read again.
+void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factory,
+                       const std::unordered_set<std::string>& withInline) {
+    if (withInline.empty())
+        return;
     orcus::zip_archive_stream_fd stream(path.c_str());
     orcus::zip_archive zip(&stream);
     zip.load();
     std::vector<std::string> parts = sheetParts(zip);
     A1Resolver resolver;
+    std::vector<unsigned char> bytes;
     for (std::size_t i = 0; i < parts.size() && i < factory.sheetCount(); ++i) {
-        if (parts[i].empty())
+        if (parts[i].empty() || !withInline.contains(parts[i]))
             continue;
-        std::string xml = readEntry(zip, parts[i]);
-        const std::string_view marker = "\"inlineStr\"";
+        bytes.clear();
+        if (!zip.read_file_entry(parts[i], bytes))
+            continue;
+        std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::string_view marker = kInlineMarker;
         for (std::size_t at = 0; (at = xml.find(marker, at)) != std::string::npos;) {
             std::size_t open = xml.rfind("<c ", at);
             std::size_t tagEnd = xml.find('>', at);
@@ -437,7 +449,7 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
             if (open == std::string::npos || tagEnd == std::string::npos ||
                 close == std::string::npos || xml[tagEnd - 1] == '/')
                 continue;
-            std::string ref = attribute(std::string_view(xml).substr(open, tagEnd - open), "r");
+            std::string ref = attribute(xml.substr(open, tagEnd - open), "r");
             orcus::spreadsheet::src_address_t a;
             try {
                 a = resolver.resolve_address(ref);
@@ -446,7 +458,7 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
             }
             // The text runs (<t> elements) of the cell, outside phonetic runs.
             std::string text;
-            std::string_view body = std::string_view(xml).substr(tagEnd + 1, close - tagEnd - 1);
+            std::string_view body = xml.substr(tagEnd + 1, close - tagEnd - 1);
             for (std::size_t t = 0; (t = body.find("<t", t)) != std::string_view::npos;) {
                 if (t + 2 >= body.size() || (body[t + 2] != '>' && body[t + 2] != ' ')) {
                     t += 2;
@@ -489,19 +501,37 @@ bool plausibleSizes(std::uint64_t compressed, std::uint64_t size, std::uint64_t 
     return size <= compressed * 1100 + (1u << 20);
 }
 
+// Whether `text` holds the inline-string marker, also across the end of the
+// previous chunk (`tail` keeps that end).
+bool findAcross(std::string& tail, const Bytef* data, std::size_t size) {
+    const std::size_t keep = kInlineMarker.size() - 1;
+    std::size_t head = std::min(size, keep);
+    tail.append(reinterpret_cast<const char*>(data), head);
+    bool found = tail.find(kInlineMarker) != std::string::npos ||
+                 std::string_view(reinterpret_cast<const char*>(data), size).find(kInlineMarker) !=
+                     std::string_view::npos;
+    if (size >= keep)
+        tail.assign(reinterpret_cast<const char*>(data) + size - keep, keep);
+    else if (tail.size() > keep)
+        tail.erase(0, tail.size() - keep);
+    return found;
+}
+
 // Inflates one entry in small steps and compares its size and checksum with
 // what the directory declares: damaged compressed data is refused here, as
-// the XML parsers downstream do not survive all of it.
-void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t compressed,
+// the XML parsers downstream do not survive all of it. Returns whether the
+// entry holds inline strings.
+bool checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t compressed,
                     std::uint64_t size, std::uint64_t method, std::uint64_t crc) {
     if (data + compressed > file.size())
         throw Error("an entry runs past the end of the file");
     const auto* in = reinterpret_cast<const Bytef*>(file.data() + data);
+    std::string tail;
     if (method == 0) {
         uLong sum = crc32_z(0, in, static_cast<z_size_t>(compressed));
         if (sum != crc)
             throw Error("an entry's data is damaged");
-        return;
+        return findAcross(tail, in, static_cast<std::size_t>(compressed));
     }
     if (method != 8)
         throw Error("an entry is compressed in an unknown way");
@@ -511,6 +541,7 @@ void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t com
     std::vector<Bytef> out(1u << 16);
     std::uint64_t total = 0;
     uLong sum = crc32_z(0, nullptr, 0);
+    bool marked = false;
     z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(compressed, 1u << 30));
     std::uint64_t left = compressed - z.avail_in;
@@ -526,6 +557,7 @@ void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t com
         std::size_t got = out.size() - z.avail_out;
         total += got;
         sum = crc32_z(sum, out.data(), got);
+        marked = findAcross(tail, out.data(), got) || marked;
         if (total > size || (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0))
             break;
         if (rc == Z_BUF_ERROR && (got > 0 || left > 0))
@@ -534,9 +566,12 @@ void checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t com
     inflateEnd(&z);
     if (rc != Z_STREAM_END || total != size || sum != crc)
         throw Error("an entry's data is damaged");
+    return marked;
 }
 
-void checkZipSizes(const std::filesystem::path& path) {
+// Checks every entry; returns the names of those holding inline strings.
+std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path) {
+    std::unordered_set<std::string> withInline;
     std::ifstream in(path, std::ios::binary);
     std::string file{std::istreambuf_iterator<char>(in), {}};
     const std::uint64_t fileSize = file.size();
@@ -578,8 +613,9 @@ void checkZipSizes(const std::filesystem::path& path) {
         std::uint64_t crc = little(file, at + 16, 4);
         if (local + 30 > fileSize || little(file, local, 4) != 0x04034b50)
             throw Error("an entry is missing");
-        checkEntryData(file, local + 30 + little(file, local + 26, 2) + little(file, local + 28, 2),
-                       compressed, size, method, crc);
+        if (checkEntryData(file, local + 30 + little(file, local + 26, 2) + little(file, local + 28, 2),
+                           compressed, size, method, crc))
+            withInline.insert(file.substr(at + 46, nameLength));
         {
             std::uint64_t localCompressed = little(file, local + 18, 4);
             std::uint64_t localSize = little(file, local + 22, 4);
@@ -590,19 +626,20 @@ void checkZipSizes(const std::filesystem::path& path) {
         }
         at += 46 + nameLength + extraLength + commentLength;
     }
+    return withInline;
 }
 
 template <class Filter>
 Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
     WorkbookImport factory;
     try {
-        checkZipSizes(path);
+        const std::unordered_set<std::string> withInline = checkZipSizes(path);
         {
             Filter filter(&factory);
             filter.read_file(path.string());
         } // frees the filter's copy of the sheets before they are read again
         if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
-            readInlineStrings(path, factory);
+            readInlineStrings(path, factory, withInline);
     } catch (const Error& e) {
         throw Error("'" + path.string() + "' is not a readable " + kind +
                     " workbook: it is damaged (" + e.what() + ").");
