@@ -47,7 +47,7 @@ const char* const kUsage =
     "  --full-precision  print every number of the report in its shortest\n"
     "                 round-trip form instead of its picture\n"
     "  --save OUT     after the runs, write the workbook to OUT in the format\n"
-    "                 its extension names (.xls, .xlsx, .csv, .txt or .htm)\n"
+    "                 its extension names (.xls, .xlsx, .ods, .csv, .txt or .htm)\n"
     "  --csv-delimiter SEP  read a CSV FILE with SEP (comma, semicolon, tab, ','\n"
     "                 or ';') between fields instead of the one found in it\n"
     "  --charts DIR   write each chart the runs draw into the folder DIR, named\n"

@@ -4,6 +4,8 @@
 #include "core/report/text_encoding.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
+#include "core/io/ods_texts.h"
+#include "core/io/xml_text.h"
 #include "core/worksheet/number_text.h"
 
 #include <orcus/orcus_ods.hpp>
@@ -321,68 +323,6 @@ constexpr std::string_view kInlineMarker = "\"inlineStr\"";
 // (t="inlineStr"), as streaming writers, ours included, store them. They are
 // read here from the sheet parts.
 
-std::string attribute(std::string_view element, std::string_view name) {
-    std::size_t at = 0;
-    while ((at = element.find(name, at)) != std::string_view::npos) {
-        bool start = at == 0 || element[at - 1] == ' ' || element[at - 1] == ':' ||
-                     element[at - 1] == '\t' || element[at - 1] == '\n';
-        std::size_t eq = at + name.size();
-        if (start && eq + 1 < element.size() && element[eq] == '=' &&
-            (element[eq + 1] == '"' || element[eq + 1] == '\'')) {
-            std::size_t close = element.find(element[eq + 1], eq + 2);
-            if (close == std::string_view::npos)
-                return {};
-            return std::string(element.substr(eq + 2, close - eq - 2));
-        }
-        at = eq;
-    }
-    return {};
-}
-
-std::string unescapeXml(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out.push_back(s[i]);
-            continue;
-        }
-        std::size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 10) {
-            out.push_back('&');
-            continue;
-        }
-        std::string_view name = s.substr(i + 1, semi - i - 1);
-        if (name == "amp") out.push_back('&');
-        else if (name == "lt") out.push_back('<');
-        else if (name == "gt") out.push_back('>');
-        else if (name == "quot") out.push_back('"');
-        else if (name == "apos") out.push_back('\'');
-        else if (name.size() > 1 && name[0] == '#') {
-            bool hex = name[1] == 'x' || name[1] == 'X';
-            unsigned long cp = 0;
-            for (char c : name.substr(hex ? 2 : 1)) {
-                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                        : hex && std::isxdigit(static_cast<unsigned char>(c))
-                            ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                            : -1;
-                if (d < 0 || cp > 0x10FFFF) {
-                    cp = 0x110000;
-                    break;
-                }
-                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
-            }
-            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                cp = 0xFFFD;
-            appendUtf8(out, static_cast<char32_t>(cp));
-        } else {
-            out.append(s.substr(i, semi - i + 1));
-        }
-        i = semi;
-    }
-    return out;
-}
-
 std::string readEntry(const orcus::zip_archive& zip, const std::string& name) {
     std::vector<unsigned char> buf;
     if (!zip.read_file_entry(name, buf))
@@ -400,12 +340,12 @@ std::vector<std::string> sheetParts(const orcus::zip_archive& zip) {
         if (end == std::string::npos)
             break;
         std::string_view element(rels.data() + at, end - at);
-        std::string target = attribute(element, "Target");
+        std::string target = xmlAttribute(element, "Target");
         if (!target.empty() && target[0] == '/')
             target.erase(0, 1);
         else
             target = "xl/" + target;
-        targets[attribute(element, "Id")] = target;
+        targets[xmlAttribute(element, "Id")] = target;
         at = end;
     }
     std::vector<std::string> parts;
@@ -414,7 +354,7 @@ std::vector<std::string> sheetParts(const orcus::zip_archive& zip) {
         if (end == std::string::npos)
             break;
         std::string_view element(workbook.data() + at, end - at);
-        auto it = targets.find(attribute(element, "id"));
+        auto it = targets.find(xmlAttribute(element, "id"));
         parts.push_back(it == targets.end() ? std::string() : it->second);
         at = end;
     }
@@ -449,7 +389,7 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
             if (open == std::string::npos || tagEnd == std::string::npos ||
                 close == std::string::npos || xml[tagEnd - 1] == '/')
                 continue;
-            std::string ref = attribute(xml.substr(open, tagEnd - open), "r");
+            std::string ref = xmlAttribute(xml.substr(open, tagEnd - open), "r");
             orcus::spreadsheet::src_address_t a;
             try {
                 a = resolver.resolve_address(ref);
@@ -477,6 +417,23 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
             at = close;
         }
     }
+}
+
+// ---- Spelled .ods texts ---------------------------------------------------
+// The .ods reader keeps only the last paragraph of a cell and drops spelled
+// spaces and tabs; such texts are read again from the content part.
+
+void readSpelledOdsTexts(const std::filesystem::path& path, WorkbookImport& factory) {
+    orcus::zip_archive_stream_fd stream(path.c_str());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    std::vector<unsigned char> bytes;
+    if (!zip.read_file_entry("content.xml", bytes))
+        return;
+    std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const OdsText& t : spelledOdsTexts(xml))
+        if (static_cast<std::size_t>(t.sheet) < factory.sheetCount())
+            factory.sheet(static_cast<std::size_t>(t.sheet)).setInlineText(t.row, t.col, t.text);
 }
 
 // ---- Zip sizes -----------------------------------------------------------
@@ -640,6 +597,8 @@ Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
         } // frees the filter's copy of the sheets before they are read again
         if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
             readInlineStrings(path, factory, withInline);
+        else
+            readSpelledOdsTexts(path, factory);
     } catch (const Error& e) {
         throw Error("'" + path.string() + "' is not a readable " + kind +
                     " workbook: it is damaged (" + e.what() + ").");

@@ -147,8 +147,13 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
             case FileFormat::Csv: writeCsvWorksheet(book, out); break;
             case FileFormat::Xlsx: break; // written by file name below
             case FileFormat::Ods:
-                throw Error("Cannot write the worksheet file '" + path.string() +
-                            "': .ods files are read only; save as .xlsx instead.");
+                try {
+                    writeOdsWorksheet(book, out);
+                } catch (const Error& e) {
+                    throw Error("Cannot write the worksheet file '" + path.string() + "': " +
+                                e.what() + ".");
+                }
+                break;
             }
             out.flush();
             if (!out)

@@ -47,5 +47,7 @@ Workbook readXlsxWorksheet(const std::filesystem::path& path);
 Workbook readOdsWorksheet(const std::filesystem::path& path);
 // Writes every sheet as an .xlsx workbook to the file at `path`.
 void writeXlsxWorksheet(const Workbook& book, const std::filesystem::path& path);
+// Every sheet as a table of an OpenDocument spreadsheet.
+void writeOdsWorksheet(const Workbook& book, std::ostream& out);
 
 } // namespace tallyra

@@ -457,10 +457,10 @@ void TMainForm::saveCurrentWorksheet() {
 
 void TMainForm::saveCurrentWorksheetAs(const QString& typed, int filterIndex) {
     const FileFormat formats[] = {FileFormat::Excel, FileFormat::Text, FileFormat::Html,
-                                  FileFormat::Csv, FileFormat::Xlsx};
+                                  FileFormat::Csv, FileFormat::Xlsx, FileFormat::Ods};
     try {
         BusyCursor busy;
-        workbench_->saveCurrentWorksheetAs(typed.toStdString(), formats[std::clamp(filterIndex, 0, 4)]);
+        workbench_->saveCurrentWorksheetAs(typed.toStdString(), formats[std::clamp(filterIndex, 0, 5)]);
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
     }
@@ -483,7 +483,8 @@ std::optional<std::pair<QString, int>> askSaveAsPath(QWidget* parent) {
     QFileDialog dialog(parent, "Save worksheet as");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({"Excel files (*.xls)", "Text files (*.txt)", "HTML files (*.htm)",
-                            "CSV files (*.csv)", "Excel 2007 workbooks (*.xlsx)"});
+                            "CSV files (*.csv)", "Excel 2007 workbooks (*.xlsx)",
+                            "OpenDocument spreadsheets (*.ods)"});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     int filter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));

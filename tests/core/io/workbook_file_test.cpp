@@ -53,7 +53,8 @@ TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
 
 // The same cells saved by LibreOffice Calc (make_lo_fixtures.sh): it writes
 // booleans as the numbers 1 and 0, errors as formula errors, numbers with
-// three-digit exponents ("-1E-007"), and every text as a shared string.
+// three-digit exponents ("-1E-007"), every text as a shared string, and
+// line breaks and runs of spaces spelled out in .ods.
 TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
     for (const char* name : {"lo_mixed.xlsx", "lo_mixed.ods"}) {
         SCOPED_TRACE(name);
@@ -81,53 +82,70 @@ TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
         EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é");
         EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);
         EXPECT_EQ(book.sheetAt(2).textRC(2, 2), "rich runs");
+        EXPECT_EQ(book.sheetAt(2).textRC(3, 1), "multi\nline");
+        EXPECT_EQ(book.sheetAt(2).textRC(3, 2), "a  b  ");
     }
 }
 
-// The .xlsx writer keeps 16 significant digits and the reader's number
-// parsing is not always correctly rounded: numbers come back within a few
-// units in the last place.
-TEST(WorkbookFiles, XlsxRoundTripKeepsSheetsValuesAndTexts) {
+// Both workbook writers through our readers. The .xlsx writer keeps 16
+// significant digits and the reader's number parsing is not always correctly
+// rounded: numbers come back within a few units in the last place.
+TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
     Workbook book;
     book.setTextRC(1, 1, "Name");
     book.setTextRC(1, 2, "Value");
-    book.setTextRC(2, 1, "Ünïcødé ✓ <&>");
+    book.setTextRC(2, 1, "Ünïcødé ✓ <&>\"");
     book.setTextRC(3, 1, "12");
-    book.sheet().setBooleanRC(4, 1, true);
+    book.setTextRC(5, 1, "  two  spaces, three   and one at the end ");
+    book.setTextRC(6, 1, "line\nbreak");
+    book.setTextRC(7, 1, "tab\there");
     book.setNumberRC(2, 2, 0.1);
     book.setNumberRC(3, 2, 1.0 / 3);
     book.setNumberRC(4, 2, -1e300);
     book.setNumberRC(9, 30, 42);
     book.insertSheets(2, 1);
-    book.sheetAt(2).setName("Other");
+    book.sheetAt(2).setName("Other & more");
     book.sheetAt(2).setNumberRC(1, 1, 7);
     TempDir dir;
-    auto path = dir.file("out.xlsx");
-    writeWorksheetFile(book, path, FileFormat::Xlsx);
-    Workbook back = readWorksheetFile(path);
-    ASSERT_EQ(back.numSheets(), 2);
-    EXPECT_EQ(back.sheetAt(2).name(), "Other");
-    EXPECT_EQ(back.sheetAt(2).numberRC(1, 1), 7.0);
-    ASSERT_EQ(back.lastRow(), book.lastRow());
-    ASSERT_EQ(back.lastCol(), book.lastCol());
-    for (int r = 1; r <= book.lastRow(); ++r)
-        for (int c = 1; c <= book.lastCol(); ++c) {
-            EXPECT_EQ(back.typeRC(r, c), book.typeRC(r, c)) << r << "," << c;
-            if (isNumericType(book.typeRC(r, c))) {
-                double want = book.numberRC(r, c);
-                EXPECT_NEAR(back.numberRC(r, c), want, std::abs(want) * 4e-16) << r << "," << c;
-            } else {
-                EXPECT_EQ(back.textRC(r, c), book.textRC(r, c)) << r << "," << c;
+    for (FileFormat format : {FileFormat::Xlsx, FileFormat::Ods}) {
+        auto path = dir.file(std::string("out") + extensionOf(format));
+        SCOPED_TRACE(path.filename().string());
+        writeWorksheetFile(book, path, format);
+        Workbook back = readWorksheetFile(path);
+        ASSERT_EQ(back.numSheets(), 2);
+        EXPECT_EQ(back.sheetAt(2).name(), "Other & more");
+        EXPECT_EQ(back.sheetAt(2).numberRC(1, 1), 7.0);
+        ASSERT_EQ(back.lastRow(), book.lastRow());
+        ASSERT_EQ(back.lastCol(), book.lastCol());
+        for (int r = 1; r <= book.lastRow(); ++r)
+            for (int c = 1; c <= book.lastCol(); ++c) {
+                EXPECT_EQ(back.typeRC(r, c), book.typeRC(r, c)) << r << "," << c;
+                if (isNumericType(book.typeRC(r, c))) {
+                    double want = book.numberRC(r, c);
+                    EXPECT_NEAR(back.numberRC(r, c), want, std::abs(want) * 4e-16) << r << "," << c;
+                } else {
+                    EXPECT_EQ(back.textRC(r, c), book.textRC(r, c)) << r << "," << c;
+                }
             }
-        }
+    }
 }
 
-TEST(WorkbookFiles, OdsIsReadOnlyAndTooLargeSheetsAreRefused) {
+// Booleans: .xlsx keeps them; the .ods reader sees none (it takes the cell
+// for what it shows).
+TEST(WorkbookFiles, XlsxKeepsBooleans) {
     Workbook book;
-    book.setNumberRC(1, 1, 1);
+    book.sheet().setBooleanRC(1, 1, true);
+    book.sheet().setBooleanRC(2, 1, false);
     TempDir dir;
-    EXPECT_THROW(writeWorksheetFile(book, dir.file("a.ods"), FileFormat::Ods), Error);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("a.ods")));
+    writeWorksheetFile(book, dir.file("b.xlsx"), FileFormat::Xlsx);
+    Workbook back = readWorksheetFile(dir.file("b.xlsx"));
+    EXPECT_EQ(back.typeRC(1, 1), kBoolean);
+    EXPECT_EQ(back.textRC(1, 1), "TRUE");
+    EXPECT_EQ(back.textRC(2, 1), "FALSE");
+}
+
+TEST(WorkbookFiles, TooLargeSheetsAreRefused) {
+    TempDir dir;
     Workbook tall;
     tall.setNumberRC(1048577, 1, 1);
     EXPECT_THROW(writeWorksheetFile(tall, dir.file("tall.xlsx"), FileFormat::Xlsx), Error);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyra {
+
+// A text cell of an .ods sheet, counted from 0.
+struct OdsText {
+    int sheet;
+    int row;
+    int col;
+    std::string text;
+};
+
+// The text cells of an .ods content part whose text is more than its
+// characters in order: several paragraphs (line breaks), spaces spelled out
+// as <text:s>, tabs and line breaks inside a paragraph. The spreadsheet
+// readers we use take none of these, so they are read again here.
+std::vector<OdsText> spelledOdsTexts(std::string_view content);
+
+} // namespace tallyra

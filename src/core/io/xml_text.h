@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallyra {
+
+// Small helpers for the readers that look into XML parts themselves.
+
+// The value of attribute `name` (with or without a namespace prefix) in the
+// text of a start tag, or "" when it has none.
+std::string xmlAttribute(std::string_view element, std::string_view name);
+
+// Character data with its entity and character references resolved.
+std::string unescapeXml(std::string_view s);
+
+} // namespace tallyra
