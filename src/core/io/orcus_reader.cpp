@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <string>
 #include <unordered_map>
@@ -49,18 +50,18 @@ bool isErrorText(std::string_view s) {
     return false;
 }
 
+// The texts of a workbook, end to end in one buffer. The .ods reader passes
+// the shown text of every cell, numbers included, so a big sheet brings
+// millions of them: no per-text allocation and no lookup table. Texts are
+// copied into the cells that use them, so repeats cost nothing later.
 class SharedStrings : public iface::import_shared_strings {
 public:
     std::size_t append(std::string_view s) override {
-        strings_.emplace_back(s);
-        return strings_.size() - 1;
+        texts_.append(s);
+        ends_.push_back(texts_.size());
+        return ends_.size() - 1;
     }
-    std::size_t add(std::string_view s) override {
-        auto [it, inserted] = index_.try_emplace(std::string(s), strings_.size());
-        if (inserted)
-            strings_.emplace_back(s);
-        return it->second;
-    }
+    std::size_t add(std::string_view s) override { return append(s); }
     void set_segment_font(std::size_t) override {}
     void set_segment_bold(bool) override {}
     void set_segment_italic(bool) override {}
@@ -77,13 +78,16 @@ public:
         return index;
     }
 
-    const std::string* at(std::size_t index) const {
-        return index < strings_.size() ? &strings_[index] : nullptr;
+    std::optional<std::string_view> at(std::size_t index) const {
+        if (index >= ends_.size())
+            return std::nullopt;
+        std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(texts_).substr(begin, ends_[index] - begin);
     }
 
 private:
-    std::vector<std::string> strings_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::string texts_;
+    std::vector<std::size_t> ends_;
     std::string segments_;
 };
 
@@ -186,7 +190,7 @@ public:
             setText(row, col, s);
     }
     void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t index) override {
-        if (const std::string* s = strings_.at(index))
+        if (auto s = strings_.at(index))
             setText(row, col, *s);
     }
     void set_value(row_t row, col_t col, double value) override {
