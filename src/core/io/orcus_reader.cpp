@@ -540,7 +540,12 @@ std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path)
     std::size_t end = file.rfind(eocd);
     if (end == std::string::npos || end + 22 > file.size())
         throw Error("the zip directory is missing");
+    // One disk, and both entry counts alike: the zip reader counts one of
+    // them, this check walks them all.
     std::uint64_t count = little(file, end + 10, 2);
+    if (little(file, end + 4, 2) != 0 || little(file, end + 6, 2) != 0 ||
+        little(file, end + 8, 2) != count)
+        throw Error("the zip directory is damaged");
     std::uint64_t at = little(file, end + 16, 4);
     for (std::uint64_t i = 0; i < count; ++i) {
         if (at + 46 > fileSize || little(file, at, 4) != 0x02014b50)
