@@ -1,7 +1,7 @@
 // Delimited text worksheets (tab-separated text, CSV): one record per line.
 // Reading streams the file in large blocks; each block is cut at line breaks
-// into one piece per core, the pieces are parsed at once and stitched back in
-// order. A cut that falls inside a quoted field is found when the piece before
+// into one piece per core (sized by what the last block measured), the
+// pieces are parsed at once and stitched back in order. A cut that falls inside a quoted field is found when the piece before
 // it does not end exactly at the cut; the rest of the block is then parsed in
 // one piece. Fields are parsed in place and whole columns are built before
 // they are handed to the sheet.

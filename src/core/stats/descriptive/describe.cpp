@@ -69,8 +69,8 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
         return;
 
     // First table, one row per column in the order given; a column that
-    // cannot be used ends the run where it stands. Large columns are read one
-    // at a time and described in parallel, a core each.
+    // cannot be used ends the run where it stands. Large columns are
+    // described in parallel, a core each, reading the sheet in place.
     const int firstRow = parseFirstDataRow(options.firstDataRow);
     const std::size_t wave = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<DescribedColumn> described;
