@@ -3,6 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS
 # seconds, starting from the committed seed corpora. Not part of CI.
 #   scripts/fuzz.sh SECONDS [TARGET...]
+# RSS_LIMIT_MB (2048 by default) bounds each run's memory; leaks inside a
+# library build up over a long run (FreeXL keeps a few hundred bytes of each
+# damaged file it refuses).
 set -eu
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
@@ -25,7 +28,7 @@ for t in $targets; do
   echo "== $t: $seconds s"
   # New inputs go to the working corpus; the committed seeds stay as they are.
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb="${RSS_LIMIT_MB:-2048}" \
       -timeout=20 -artifact_prefix="$build/crashes/$t/" "$work" "$root/fuzz/corpus/$t" \
       2>&1 | tee "$build/fuzz_$t.log" | grep -E "^(stat::|==[0-9]+==|SUMMARY|.*Test unit written)" || true
 done
