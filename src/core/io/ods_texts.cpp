@@ -10,9 +10,6 @@ namespace tallyra {
 
 namespace {
 
-// Cells whose texts are taken from repeated rows and columns, at most.
-constexpr std::size_t kMaxTexts = 1u << 24;
-
 // The element's name, with the '/' of an end tag: "table:table-row",
 // "/table:table-row".
 std::string_view tagName(std::string_view tag) {
@@ -151,12 +148,12 @@ std::vector<OdsText> spelledOdsTexts(std::string_view content) {
             if (empty)
                 row += rowRepeat;
         } else if (name == "/table:table-row") {
-            for (long r = 0; r < rowRepeat && !rowTexts.empty() && row + r < kMaxRows; ++r)
-                for (const OdsText& t : rowTexts) {
-                    if (found.size() >= kMaxTexts)
-                        return found;
-                    found.push_back({t.sheet, static_cast<int>(row + r), t.col, t.text});
-                }
+            for (OdsText& t : rowTexts) {
+                t.row = row;
+                t.rows = rowRepeat;
+                found.push_back(std::move(t));
+            }
+            rowTexts.clear();
             row += rowRepeat;
         } else if (name == "table:table-cell" || name == "table:covered-table-cell") {
             long repeat = repeatCount(tag, "number-columns-repeated", kMaxCols);
@@ -167,11 +164,8 @@ std::vector<OdsText> spelledOdsTexts(std::string_view content) {
                     break;
                 std::string_view body = content.substr(at, end - at);
                 std::string type = xmlAttribute(tag, "value-type");
-                if ((type.empty() || type == "string") && sheet >= 0 && needsSpelling(body)) {
-                    std::string text = spell(body);
-                    for (long k = 0; k < repeat && col + k < kMaxCols; ++k)
-                        rowTexts.push_back({sheet, 0, static_cast<int>(col + k), text});
-                }
+                if ((type.empty() || type == "string") && sheet >= 0 && needsSpelling(body))
+                    rowTexts.push_back({sheet, 0, col, 1, repeat, spell(body)});
                 at = end + close.size();
             }
             col += repeat;

@@ -6,11 +6,14 @@
 
 namespace tallyra {
 
-// A text cell of an .ods sheet, counted from 0.
+// A text of an .ods sheet, in `rows` x `cols` cells from (row, col), all
+// counted from 0 (a cell can stand for repeated rows and columns).
 struct OdsText {
     int sheet;
-    int row;
-    int col;
+    long row;
+    long col;
+    long rows;
+    long cols;
     std::string text;
 };
 

@@ -115,6 +115,23 @@ public:
     }
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
 
+    // Gives a block of cells a new text. A repeated block only touches the
+    // text or empty cells the sheet already holds, so its size costs nothing.
+    void replaceTexts(long row, long col, long rows, long cols, std::string_view text) {
+        if (row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
+            return;
+        if (rows == 1 && cols == 1)
+            return setText(static_cast<row_t>(row), static_cast<col_t>(col), kText, text);
+        for (long c = std::max(col, 0L); c < col + cols && c < static_cast<long>(columns_.size()); ++c) {
+            Sheet::ColumnData& column = columns_[static_cast<std::size_t>(c)];
+            for (long r = std::max(row, 0L); r < row + rows && r < static_cast<long>(column.types.size()); ++r) {
+                std::int8_t type = column.types[static_cast<std::size_t>(r)];
+                if (type == kText || type == kEmpty)
+                    setText(static_cast<row_t>(r), static_cast<col_t>(c), kText, text);
+            }
+        }
+    }
+
 private:
     // The cell's place, the column grown to reach it; null outside our limits.
     Sheet::ColumnData* slot(row_t row, col_t col) {
@@ -221,6 +238,9 @@ public:
     const std::string& name() const { return name_; }
     std::vector<Sheet::ColumnData>& columns() { return cells_.columns(); }
     void setInlineText(row_t row, col_t col, std::string_view s) { setText(row, col, s); }
+    void replaceTexts(long row, long col, long rows, long cols, std::string_view s) {
+        cells_.replaceTexts(row, col, rows, cols, s);
+    }
 
 private:
     void setText(row_t row, col_t col, std::string_view s) {
@@ -437,7 +457,7 @@ void readSpelledOdsTexts(const std::filesystem::path& path, WorkbookImport& fact
     std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (const OdsText& t : spelledOdsTexts(xml))
         if (static_cast<std::size_t>(t.sheet) < factory.sheetCount())
-            factory.sheet(static_cast<std::size_t>(t.sheet)).setInlineText(t.row, t.col, t.text);
+            factory.sheet(static_cast<std::size_t>(t.sheet)).replaceTexts(t.row, t.col, t.rows, t.cols, t.text);
 }
 
 // ---- Zip sizes -----------------------------------------------------------
@@ -540,14 +560,20 @@ std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path)
     std::size_t end = file.rfind(eocd);
     if (end == std::string::npos || end + 22 > file.size())
         throw Error("the zip directory is missing");
-    // One disk, and both entry counts alike: the zip reader counts one of
-    // them, this check walks them all.
+    // One disk, both entry counts alike, and the directory's size holding
+    // just that many entries: readers walk the directory by its size or by
+    // either count, and this check must see every entry any of them sees.
     std::uint64_t count = little(file, end + 10, 2);
     if (little(file, end + 4, 2) != 0 || little(file, end + 6, 2) != 0 ||
         little(file, end + 8, 2) != count)
         throw Error("the zip directory is damaged");
     std::uint64_t at = little(file, end + 16, 4);
-    for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t directoryEnd = at + little(file, end + 12, 4);
+    if (directoryEnd > end)
+        throw Error("the zip directory is damaged");
+    for (std::uint64_t i = 0; i < count || at < directoryEnd; ++i) {
+        if (i >= count || at >= directoryEnd)
+            throw Error("the zip directory is damaged");
         if (at + 46 > fileSize || little(file, at, 4) != 0x02014b50)
             throw Error("the zip directory is damaged");
         std::uint64_t method = little(file, at + 10, 2);
