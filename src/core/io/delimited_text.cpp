@@ -1,7 +1,7 @@
 // Delimited text worksheets (tab-separated text, CSV): one record per line.
 // Reading streams the file in large blocks; each block is cut at line breaks
-// into one piece per core (sized by what the last block measured), the
-// pieces are parsed at once and stitched back in order. A cut that falls inside a quoted field is found when the piece before
+// into one piece per core, the pieces are parsed at once and stitched back in
+// order. A cut that falls inside a quoted field is found when the piece before
 // it does not end exactly at the cut; the rest of the block is then parsed in
 // one piece. Fields are parsed in place and whole columns are built before
 // they are handed to the sheet.
@@ -16,8 +16,6 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -314,56 +312,21 @@ unsigned parseThreads() {
     return std::clamp(n, 1u, 8u);
 }
 
-// How each block is shared out. This thread parses the first piece, then
-// copies the other pieces' rows and reads the next block, and its rows land
-// on fresh memory; so its piece is sized from what the last block measured,
-// for every thread to finish together.
-class PieceBalance {
-public:
-    explicit PieceBalance(unsigned threads) : threads_(threads), firstShare_(0.8 / threads) {}
-
-    // Where the k-th cut (k from 1) goes, as a fraction of the block.
-    double cut(unsigned k) const {
-        return firstShare_ + (1.0 - firstShare_) * (k - 1) / (threads_ - 1.0);
-    }
-
-    void addSerial(double seconds) { serial_ += seconds; }
-
-    // One block's timings: this thread's piece, the slowest other piece, per byte.
-    void learn(double blockBytes, double firstPerByte, double otherPerByte) {
-        const double others = threads_ - 1.0;
-        double x = (blockBytes * otherPerByte / others - serial_) /
-                   (firstPerByte + otherPerByte / others);
-        serial_ = 0.0;
-        if (!(x > 0.0) || !std::isfinite(x) || !(blockBytes > 0.0))
-            return;
-        double share = std::clamp(x / blockBytes, 0.05, 0.9);
-        firstShare_ = 0.5 * (firstShare_ + share);
-    }
-
-private:
-    unsigned threads_;
-    double firstShare_;
-    double serial_ = 0.0;
-};
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Parses one block into `main`, cut into pieces parsed at once; returns where
 // the first incomplete record starts (the block's end when `final`).
 // `helpers` keeps the parsers of the later pieces from block to block.
 const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>>& helpers,
-                       PieceBalance& balance, const TextDialect& dialect, bool legacy,
-                       double rowsPerByte, const char* begin, const char* end, bool final,
-                       unsigned threads) {
-    using Clock = std::chrono::steady_clock;
+                       const TextDialect& dialect, bool legacy, double rowsPerByte,
+                       const char* begin, const char* end, bool final, unsigned threads) {
     std::size_t size = static_cast<std::size_t>(end - begin);
     std::vector<const char*> cuts{begin};
     if (threads > 1 && size >= kMinParallelBlock) {
         for (unsigned k = 1; k < threads; ++k) {
-            const char* at = begin + static_cast<std::size_t>(static_cast<double>(size) * balance.cut(k));
+            // The first piece is this thread's, which also stitches the
+            // others and reads the next block: it gets a smaller share.
+            double first = 0.8 / threads;
+            double share = first + (1.0 - first) * (k - 1) / (threads - 1.0);
+            const char* at = begin + static_cast<std::size_t>(static_cast<double>(size) * share);
             if (at <= cuts.back())
                 continue;
             const char* nl = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -379,11 +342,7 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
 
     if (helpers.size() < pieces)
         helpers.resize(pieces);
-    struct Done {
-        const char* reached;
-        double seconds;
-    };
-    std::vector<std::future<Done>> done(pieces);
+    std::vector<std::future<const char*>> done(pieces);
     for (std::size_t i = 1; i < pieces; ++i) {
         if (!helpers[i])
             helpers[i] = std::make_unique<TextParser>(dialect, legacy);
@@ -395,9 +354,7 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
         const char* from = cuts[i];
         const char* to = cuts[i + 1];
         done[i] = std::async(std::launch::async, [parser, from, to, last, final] {
-            auto start = Clock::now();
-            const char* reached = parser->parse(from, to, last && final);
-            return Done{reached, secondsSince(start)};
+            return parser->parse(from, to, last && final);
         });
     }
     auto waitAll = [&] {
@@ -406,15 +363,12 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
                 done[i].wait();
     };
     const char* reached;
-    auto start = Clock::now();
     try {
         reached = main.parse(cuts[0], cuts[1], false);
     } catch (...) {
         waitAll();
         throw;
     }
-    const double firstSeconds = secondsSince(start);
-    double slowest = 0.0;
     for (std::size_t i = 1; i < pieces; ++i) {
         if (reached != cuts[i]) {
             // The cut fell inside a record (a quoted line break): what the
@@ -423,19 +377,13 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
             return main.parse(reached, end, final);
         }
         try {
-            Done piece = done[i].get();
-            reached = piece.reached;
-            slowest = std::max(slowest, piece.seconds / static_cast<double>(cuts[i + 1] - cuts[i]));
+            reached = done[i].get();
         } catch (...) {
             waitAll();
             throw;
         }
-        auto copying = Clock::now();
         main.append(*helpers[i]);
-        balance.addSerial(secondsSince(copying));
     }
-    balance.learn(static_cast<double>(size), firstSeconds / static_cast<double>(cuts[1] - cuts[0]),
-                  slowest);
     return reached;
 }
 
@@ -459,15 +407,12 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
         blockSize = std::max<std::size_t>(static_cast<std::size_t>(fileSize) + 1, 64u << 10);
     TextParser parser(dialect, legacy);
     std::vector<std::unique_ptr<TextParser>> helpers;
-    PieceBalance balance(threads);
     LargeVector<char> block(blockSize);
     std::size_t carried = 0;
     bool first = true;
     double rowsPerByte = 0.0;
     while (true) {
-        auto reading = std::chrono::steady_clock::now();
         std::size_t got = std::fread(block.data() + carried, 1, blockSize - carried, file.get());
-        balance.addSerial(secondsSince(reading));
         if (std::ferror(file.get()))
             throw Error("Cannot read the worksheet file '" + path.string() + "'.");
         const char* begin = block.data();
@@ -488,8 +433,7 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
                     static_cast<double>(fileSize) * rowsPerByte * 1.02 + 16));
         }
         const char* rest =
-            parseBlock(parser, helpers, balance, dialect, legacy, rowsPerByte * 1.1, begin, end,
-                       final, threads);
+            parseBlock(parser, helpers, dialect, legacy, rowsPerByte * 1.1, begin, end, final, threads);
         if (final)
             break;
         carried = static_cast<std::size_t>(end - rest);
