@@ -1,6 +1,7 @@
 // HTML worksheets: one table per sheet, every cell's text escaped.
 
 #include "core/io/worksheet_file.h"
+#include "core/io/xml_text.h"
 
 #include <ostream>
 
@@ -10,15 +11,12 @@ namespace {
 
 void appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        case '\n': out += "<br>"; break;
-        default: out.push_back(c);
-        }
+        if (c == '\'')
+            out += "&#39;";
+        else if (c == '\n')
+            out += "<br>";
+        else
+            appendXmlEscaped(out, std::string_view(&c, 1));
     }
 }
 

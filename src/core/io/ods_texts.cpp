@@ -10,6 +10,20 @@ namespace tallyra {
 
 namespace {
 
+// Steps to the next tag at or after `at`: `text` is the character data in
+// front of it and `tag` what stands between its < and >; `at` moves past it.
+// False when no whole tag is left.
+bool nextTag(std::string_view xml, std::size_t& at, std::string_view& text, std::string_view& tag) {
+    std::size_t lt = xml.find('<', at);
+    std::size_t gt = lt == std::string_view::npos ? lt : xml.find('>', lt);
+    if (gt == std::string_view::npos)
+        return false;
+    text = xml.substr(at, lt - at);
+    tag = xml.substr(lt + 1, gt - lt - 1);
+    at = gt + 1;
+    return true;
+}
+
 // The element's name, with the '/' of an end tag: "table:table-row",
 // "/table:table-row".
 std::string_view tagName(std::string_view tag) {
@@ -72,19 +86,11 @@ std::string spell(std::string_view body) {
     std::string text;
     bool inParagraph = false, firstParagraph = true, atStart = true;
     std::size_t at = 0;
-    while (at < body.size()) {
-        std::size_t lt = body.find('<', at);
+    std::string_view chars, tag;
+    while (nextTag(body, at, chars, tag)) {
         if (inParagraph)
-            appendCharacters(text, body.substr(at, lt == std::string_view::npos ? body.npos : lt - at),
-                             atStart);
-        if (lt == std::string_view::npos)
-            break;
-        std::size_t gt = body.find('>', lt);
-        if (gt == std::string_view::npos)
-            break;
-        std::string_view tag = body.substr(lt + 1, gt - lt - 1);
+            appendCharacters(text, chars, atStart);
         std::string_view name = tagName(tag);
-        at = gt + 1;
         if (name == "text:p" || name == "text:h") {
             if (!firstParagraph)
                 text.push_back('\n');
@@ -103,8 +109,9 @@ std::string spell(std::string_view body) {
             text.push_back('\n');
             atStart = true;
         } else if (name == "office:annotation") {
-            std::size_t end = body.find("</office:annotation>", at);
-            at = end == std::string_view::npos ? body.size() : end + 20;
+            constexpr std::string_view kEnd = "</office:annotation>";
+            std::size_t end = body.find(kEnd, at);
+            at = end == std::string_view::npos ? body.size() : end + kEnd.size();
         }
     }
     return text;
@@ -127,17 +134,10 @@ std::vector<OdsText> spelledOdsTexts(std::string_view content) {
     long row = 0, col = 0, rowRepeat = 1;
     std::vector<OdsText> rowTexts; // the current row's, copied to each of its repeats
     std::size_t at = 0;
-    while (true) {
-        std::size_t lt = content.find('<', at);
-        if (lt == std::string_view::npos)
-            break;
-        std::size_t gt = content.find('>', lt);
-        if (gt == std::string_view::npos)
-            break;
-        std::string_view tag = content.substr(lt + 1, gt - lt - 1);
+    std::string_view chars, tag;
+    while (nextTag(content, at, chars, tag)) {
         std::string_view name = tagName(tag);
         bool empty = tag.ends_with("/");
-        at = gt + 1;
         if (name == "table:table") {
             ++sheet;
             row = 0;

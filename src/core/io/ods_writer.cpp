@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
+#include "core/io/xml_text.h"
 #include "core/io/zip_writer.h"
 #include "core/report/text_encoding.h"
 #include "core/worksheet/number_text.h"
@@ -36,18 +37,11 @@ constexpr std::string_view kContentEnd = "</office:spreadsheet></office:body></o
 
 void appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            // XML has no place for other control characters.
-            if (static_cast<unsigned char>(c) < 0x20)
-                appendUtf8(out, U'\uFFFD');
-            else
-                out.push_back(c);
-        }
+        // XML has no place for control characters.
+        if (static_cast<unsigned char>(c) < 0x20)
+            appendUtf8(out, U'\uFFFD');
+        else
+            appendXmlEscaped(out, std::string_view(&c, 1));
     }
 }
 

@@ -24,6 +24,18 @@ std::string xmlAttribute(std::string_view element, std::string_view name) {
     return {};
 }
 
+void appendXmlEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out.push_back(c);
+        }
+    }
+}
+
 std::string unescapeXml(std::string_view s) {
     std::string out;
     out.reserve(s.size());

@@ -11,6 +11,9 @@ namespace tallyra {
 // text of a start tag, or "" when it has none.
 std::string xmlAttribute(std::string_view element, std::string_view name);
 
+// Appends text with &, <, > and " written as entities.
+void appendXmlEscaped(std::string& out, std::string_view text);
+
 // Character data with its entity and character references resolved.
 std::string unescapeXml(std::string_view s);
 

@@ -13,6 +13,26 @@ using test::TempDir;
 
 const std::filesystem::path kData = TALLYRA_TEST_DATA;
 
+// The cells every fixture family holds alike.
+void expectCellsBothFixturesHold(const Workbook& book) {
+    ASSERT_EQ(book.numSheets(), 2);
+    EXPECT_EQ(book.sheetAt(1).name(), "Data");
+    EXPECT_EQ(book.sheetAt(2).name(), "Second");
+    EXPECT_EQ(book.lastRow(), 4);
+    EXPECT_EQ(book.textRC(1, 1), "Weight");
+    EXPECT_EQ(book.typeRC(2, 1), kNumber);
+    EXPECT_EQ(book.numberRC(2, 1), 2.5);
+    EXPECT_EQ(book.numberRC(3, 1), -1e-07);
+    EXPECT_EQ(book.numberRC(4, 1), 12345.678);
+    EXPECT_EQ(book.textRC(2, 2), "Café ✓");
+    EXPECT_EQ(book.typeRC(3, 2), kEmpty);
+    EXPECT_EQ(book.typeRC(4, 2), kText);
+    EXPECT_EQ(book.textRC(4, 2), "12");
+    EXPECT_EQ(book.typeRC(2, 4), kFormulaNumber);
+    EXPECT_EQ(book.numberRC(2, 4), 5.0);
+    EXPECT_EQ(book.typeRC(3, 4), kFormulaError); // 1/0, no usable result
+}
+
 // The fixtures hold the same cells; the .ods reader does not see booleans
 // and keeps only numeric formula results.
 TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
@@ -20,23 +40,8 @@ TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
         SCOPED_TRACE(name);
         const bool xlsx = std::string(name).ends_with(".xlsx");
         Workbook book = readWorksheetFile(kData / "workbooks" / name);
-        ASSERT_EQ(book.numSheets(), 2);
-        EXPECT_EQ(book.sheetAt(1).name(), "Data");
-        EXPECT_EQ(book.sheetAt(2).name(), "Second");
+        expectCellsBothFixturesHold(book);
         EXPECT_EQ(book.sheetNumber(), 1);
-        EXPECT_EQ(book.lastRow(), 4);
-        EXPECT_EQ(book.textRC(1, 1), "Weight");
-        EXPECT_EQ(book.typeRC(2, 1), kNumber);
-        EXPECT_EQ(book.numberRC(2, 1), 2.5);
-        EXPECT_EQ(book.numberRC(3, 1), -1e-07);
-        EXPECT_EQ(book.numberRC(4, 1), 12345.678);
-        EXPECT_EQ(book.textRC(2, 2), "Café ✓");
-        EXPECT_EQ(book.typeRC(3, 2), kEmpty);
-        EXPECT_EQ(book.typeRC(4, 2), kText);
-        EXPECT_EQ(book.textRC(4, 2), "12");
-        EXPECT_EQ(book.typeRC(2, 4), kFormulaNumber);
-        EXPECT_EQ(book.numberRC(2, 4), 5.0);
-        EXPECT_EQ(book.typeRC(3, 4), kFormulaError); // 1/0, no usable result
         if (xlsx) {
             EXPECT_EQ(book.typeRC(2, 3), kBoolean);
             EXPECT_EQ(book.textRC(2, 3), "TRUE");
@@ -59,24 +64,11 @@ TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
     for (const char* name : {"lo_mixed.xlsx", "lo_mixed.ods"}) {
         SCOPED_TRACE(name);
         Workbook book = readWorksheetFile(kData / "workbooks" / name);
-        ASSERT_EQ(book.numSheets(), 2);
-        EXPECT_EQ(book.sheetAt(1).name(), "Data");
-        EXPECT_EQ(book.sheetAt(2).name(), "Second");
-        EXPECT_EQ(book.lastRow(), 4);
+        expectCellsBothFixturesHold(book);
         EXPECT_EQ(book.textRC(1, 4), "Formula");
-        EXPECT_EQ(book.numberRC(2, 1), 2.5);
-        EXPECT_EQ(book.numberRC(3, 1), -1e-07);
-        EXPECT_EQ(book.numberRC(4, 1), 12345.678);
-        EXPECT_EQ(book.textRC(2, 2), "Café ✓");
-        EXPECT_EQ(book.typeRC(3, 2), kEmpty);
-        EXPECT_EQ(book.typeRC(4, 2), kText);
-        EXPECT_EQ(book.textRC(4, 2), "12");
         EXPECT_EQ(book.typeRC(2, 3), kNumber);
         EXPECT_EQ(book.numberRC(2, 3), 1.0);
         EXPECT_EQ(book.numberRC(3, 3), 0.0);
-        EXPECT_EQ(book.typeRC(2, 4), kFormulaNumber);
-        EXPECT_EQ(book.numberRC(2, 4), 5.0);
-        EXPECT_EQ(book.typeRC(3, 4), kFormulaError);
         EXPECT_EQ(book.typeRC(4, 3), kFormulaError);
         EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
         EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é");
