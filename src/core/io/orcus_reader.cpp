@@ -561,8 +561,9 @@ std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path)
     if (end == std::string::npos || end + 22 > file.size())
         throw Error("the zip directory is missing");
     // One disk, both entry counts alike, and the directory's size holding
-    // just that many entries: readers walk the directory by its size or by
-    // either count, and this check must see every entry any of them sees.
+    // just that many entries, with no further entry behind them: readers walk
+    // the directory by its size, by either count or by the entries' marks,
+    // and this check must see every entry any of them sees.
     std::uint64_t count = little(file, end + 10, 2);
     if (little(file, end + 4, 2) != 0 || little(file, end + 6, 2) != 0 ||
         little(file, end + 8, 2) != count)
@@ -571,10 +572,9 @@ std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path)
     const std::uint64_t directoryEnd = at + little(file, end + 12, 4);
     if (directoryEnd > end)
         throw Error("the zip directory is damaged");
-    for (std::uint64_t i = 0; i < count || at < directoryEnd; ++i) {
-        if (i >= count || at >= directoryEnd)
-            throw Error("the zip directory is damaged");
-        if (at + 46 > fileSize || little(file, at, 4) != 0x02014b50)
+    auto entryAt = [&](std::uint64_t p) { return p + 46 <= fileSize && little(file, p, 4) == 0x02014b50; };
+    for (std::uint64_t i = 0; i < count || at < directoryEnd || entryAt(at); ++i) {
+        if (i >= count || at >= directoryEnd || !entryAt(at))
             throw Error("the zip directory is damaged");
         std::uint64_t method = little(file, at + 10, 2);
         std::uint64_t compressed = little(file, at + 20, 4);
