@@ -1,4 +1,4 @@
-#include "cli/batch_runner.h"
+#include "support/batch_run.h"
 #include "core/io/worksheet_file.h"
 #include "core/worksheet/workbook.h"
 #include "support/temp_dir.h"
@@ -12,16 +12,8 @@ namespace {
 
 using test::TempDir;
 
-struct BatchResult {
-    int code;
-    std::string out, err;
-};
-
-BatchResult batch(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = runBatch(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::batch;
+using test::BatchResult;
 
 // An L8 layout: Y, then columns A, B, AB, C, AC, BC, D at levels 1 and 2.
 std::string l8Text() {

@@ -1,4 +1,4 @@
-#include "cli/batch_runner.h"
+#include "support/batch_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,8 @@ namespace {
 
 using test::TempDir;
 
-struct BatchResult {
-    int code;
-    std::string out, err;
-};
-
-BatchResult batch(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = runBatch(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::batch;
+using test::BatchResult;
 
 // Diameters with their batch IDs, defect labels, and a frequency table.
 std::string data() {

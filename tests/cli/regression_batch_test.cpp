@@ -1,4 +1,4 @@
-#include "cli/batch_runner.h"
+#include "support/batch_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,8 @@ namespace {
 
 using test::TempDir;
 
-struct BatchResult {
-    int code;
-    std::string out, err;
-};
-
-BatchResult batch(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = runBatch(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::batch;
+using test::BatchResult;
 
 const char* kData = "X\tY\tW\tZ\n1\t3\t1\t1\n2\t4\t2\t0\n3\t5\t1\t4\n4\t6\t2\t9\n5\t8\t1\t3\n6\t9\t2\t1\n";
 
