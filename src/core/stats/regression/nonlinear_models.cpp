@@ -33,34 +33,10 @@ std::vector<double> floatLine(const std::vector<float>& u, const std::vector<flo
     return {intercept, slope};
 }
 
-// y = a·x² + b·x + c from centred sums in single precision (the trend
-// quadratic with x in place of the time index).
+// y = a·x² + b·x + c in single precision: the trend quadratic with x in
+// place of the time index.
 std::vector<double> floatQuadratic(const std::vector<double>& x, const std::vector<double>& y) {
-    const std::size_t n = x.size();
-    const float count = static_cast<float>(n);
-    float st = 0, sy = 0, sq = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(x[i]);
-        st += t;
-        sy += static_cast<float>(y[i]);
-        sq += t * t;
-    }
-    const float tMean = st / count, yMean = sy / count, qMean = sq / count;
-    float stt = 0, sqq = 0, stq = 0, sty = 0, sqy = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(x[i]);
-        const float dt = t - tMean;
-        const float dq = t * t - qMean;
-        const float dy = static_cast<float>(y[i]) - yMean;
-        stt += dt * dt;
-        sqq += dq * dq;
-        stq += dt * dq;
-        sty += dy * dt;
-        sqy += dy * dq;
-    }
-    const float a = (sty * stq - sqy * stt) / (stq * stq - stt * sqq);
-    const float b = (sty - stq * a) / stt;
-    const float c = yMean - b * tMean - a * qMean;
+    auto [a, b, c] = QuadraticFit(x, y);
     return {a, b, c};
 }
 

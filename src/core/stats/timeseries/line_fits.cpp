@@ -69,11 +69,18 @@ bool PowerFit(FitCoefficients& coefficients, std::span<const double> x, std::spa
 }
 
 std::array<float, 3> QuadraticTrendFit(std::span<const double> y) {
+    std::vector<double> t(y.size());
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = static_cast<double>(i + 1);
+    return QuadraticFit(t, y);
+}
+
+std::array<float, 3> QuadraticFit(std::span<const double> x, std::span<const double> y) {
     const std::size_t n = y.size();
     const float count = static_cast<float>(n);
     float st = 0, sy = 0, sq = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i + 1);
+        const float t = static_cast<float>(x[i]);
         st += t;
         sy += static_cast<float>(y[i]);
         sq += t * t;
@@ -81,7 +88,7 @@ std::array<float, 3> QuadraticTrendFit(std::span<const double> y) {
     const float tMean = st / count, yMean = sy / count, qMean = sq / count;
     float stt = 0, sqq = 0, stq = 0, sty = 0, sqy = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i + 1);
+        const float t = static_cast<float>(x[i]);
         const float dt = t - tMean;
         const float dq = t * t - qMean;
         const float dy = static_cast<float>(y[i]) - yMean;

@@ -40,5 +40,7 @@ bool PowerFit(FitCoefficients& coefficients, std::span<const double> x, std::spa
 // analysis's quadratic; it agrees with a double fit to about seven digits).
 // Returns {a, b, c}.
 std::array<float, 3> QuadraticTrendFit(std::span<const double> y);
+// The same fit through (x, y) for any x.
+std::array<float, 3> QuadraticFit(std::span<const double> x, std::span<const double> y);
 
 } // namespace tallyra
