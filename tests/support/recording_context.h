@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/context.h"
+#include "core/report/report_document.h"
 
 #include <string>
 #include <vector>
@@ -16,5 +17,14 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> warnings;
 };
+
+// The report's lines so far, as text.
+inline std::vector<std::string> lines(const AnalysisContext& ctx) {
+    std::vector<std::string> out;
+    if (ctx.reportDocument())
+        for (const auto& p : ctx.reportDocument()->paragraphs())
+            out.push_back(p.text());
+    return out;
+}
 
 } // namespace tallyra::test

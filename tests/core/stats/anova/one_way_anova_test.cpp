@@ -11,6 +11,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // X: 1..5; Y: 3, 4, 5, 6, 8; Z: six values; W: a text in row 4.
 Workbook fixture() {
@@ -28,14 +29,6 @@ Workbook fixture() {
         b.setNumberRC(i + 2, 3, 10 - i);
     b.setTextRC(4, 4, "n/a");
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 TEST(OneWayAnova, Report) {

@@ -12,6 +12,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 using Level = std::variant<std::string, double>;
 struct Record {
@@ -57,14 +58,6 @@ std::vector<Record> design(int replicates) {
                 records.push_back({std::string(kMachines[i]), double(j + 1), kSecond[i][j]});
         }
     return records;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 const TwoWayAnovaOptions kOptions{{"C1:Yield", "C2:Machine", "C3:Shift", "2"}, {}};

@@ -9,6 +9,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // A: 1 2 3 4, B: 2 4 6 8, C: 5 5 5 5, D: nine values.
 Workbook fixture() {
@@ -24,13 +25,6 @@ Workbook fixture() {
     for (int i = 1; i <= 9; ++i)
         b.setNumberRC(i + 1, 4, i);
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    for (const auto& p : ctx.reportDocument()->paragraphs())
-        out.push_back(p.text());
-    return out;
 }
 
 TEST(Correlation, CovarianceAndCorrelationTables) {

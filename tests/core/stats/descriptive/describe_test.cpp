@@ -11,6 +11,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // Column A: Weight 1..10; B: 2, 4, 9; C: 1..4; D: 5, 7; E: empty first cell.
 Workbook fixture() {
@@ -30,13 +31,6 @@ Workbook fixture() {
     b.setTextRC(1, 5, "Gap");
     b.setNumberRC(3, 5, 1);
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    for (const auto& p : ctx.reportDocument()->paragraphs())
-        out.push_back(p.text());
-    return out;
 }
 
 TEST(Describe, ReportsBothTablesWithUndefinedCellsAsStars) {

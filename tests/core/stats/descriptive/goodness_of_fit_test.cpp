@@ -17,6 +17,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 Workbook bookWith(const std::string& name, const std::vector<double>& values) {
     Workbook b;
@@ -24,14 +25,6 @@ Workbook bookWith(const std::string& name, const std::vector<double>& values) {
     for (std::size_t i = 0; i < values.size(); ++i)
         b.setNumberRC(static_cast<int>(i) + 2, 1, values[i]);
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 // A fixed, mildly skewed sample of 60 values.

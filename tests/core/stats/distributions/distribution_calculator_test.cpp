@@ -18,6 +18,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 using D = CalculatorDistribution;
 using M = CalculatorMode;
 
@@ -40,14 +41,6 @@ Workbook fixture() {
     b.setTextRC(4, 6, "a");
     column(7, "keep", {7});
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 DistributionCalculatorOptions normalOnColumn(std::string column, std::string storage = "") {

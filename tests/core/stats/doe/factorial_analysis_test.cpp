@@ -17,13 +17,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs()) out.push_back(p.text());
-    return out;
-}
+using test::lines;
 
 // A layout: column 1 the response "Y", then the named level columns.
 struct Layout {

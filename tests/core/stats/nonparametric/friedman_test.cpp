@@ -11,6 +11,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // Score, Treatment, Block: one row per (treatment, block) observation.
 // values[b][t] is the value of treatment t in block b + 1.
@@ -32,14 +33,6 @@ Workbook sheetOf(const std::vector<std::string>& treatments,
                 ++row;
             }
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 const FriedmanOptions kOptions{{"C1:Score", "C2:Treatment", "C3:Block", "2"}, {}};

@@ -12,6 +12,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // Column 1 "Time" holds the responses, column 2 "Group" the levels, row by row.
 template <class Level> Workbook sheetOf(const std::vector<std::pair<Level, double>>& records) {
@@ -28,14 +29,6 @@ template <class Level> Workbook sheetOf(const std::vector<std::pair<Level, doubl
         ++row;
     }
     return b;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 const KruskalWallisOptions kOptions{"C1:Time", "C2:Group", "2", {}};

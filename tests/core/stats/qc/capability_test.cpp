@@ -15,6 +15,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 using Numbers = std::vector<double>;
 using Groups = std::vector<Numbers>;
 
@@ -24,14 +25,6 @@ Numbers measurements() {
     for (int i = 0; i < 23; ++i)
         v.push_back(10 + 0.37 * std::sin(1.7 * i) + 0.05 * (i % 4));
     return v;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 // The textbook computation in long double, straight from the definitions.

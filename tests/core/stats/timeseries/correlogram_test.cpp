@@ -11,6 +11,7 @@ namespace tallyra {
 namespace {
 
 using test::RecordingContext;
+using test::lines;
 
 // Column 1 "Sales" holds the series from row 2.
 Workbook seriesSheet(const std::vector<double>& values) {
@@ -26,14 +27,6 @@ std::vector<double> wave(int n) {
     for (int i = 0; i < n; ++i)
         v.push_back(10 + std::sin(i * 0.9) + 0.1 * (i % 4));
     return v;
-}
-
-std::vector<std::string> lines(const RecordingContext& ctx) {
-    std::vector<std::string> out;
-    if (ctx.reportDocument())
-        for (const auto& p : ctx.reportDocument()->paragraphs())
-            out.push_back(p.text());
-    return out;
 }
 
 AutocorrelationOptions acf(bool numberOfLags = false, std::string lags = "") {
