@@ -78,6 +78,27 @@ void BM_ReadXlsx1Mx10(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadXlsx1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same sheet as .ods, written once by our own writer.
+const fs::path& bigOdsFile() {
+    static const fs::path path = [] {
+        fs::path p = fs::temp_directory_path() / "tallyra-bench-1Mx10.ods";
+        if (!fs::exists(p))
+            writeWorksheetFile(readWorksheetFile(bigTextFile()), p, FileFormat::Ods);
+        return p;
+    }();
+    return path;
+}
+
+void BM_ReadOds1Mx10(benchmark::State& state) {
+    const fs::path& path = bigOdsFile();
+    for (auto _ : state) {
+        Workbook book = readWorksheetFile(path);
+        benchmark::DoNotOptimize(book.lastRow());
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ReadOds1Mx10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 Workbook numericSheet(int rows, int cols) {
     Workbook book;
     for (int c = 1; c <= cols; ++c) {

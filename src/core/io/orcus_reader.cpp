@@ -1,14 +1,13 @@
-// .xlsx and .ods workbooks, read through orcus's import interfaces straight
-// into column data: no document model is built in between.
+// .xlsx workbooks, read through orcus's import interfaces straight into
+// column data: no document model is built in between.
 
 #include "core/report/text_encoding.h"
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
-#include "core/io/ods_texts.h"
 #include "core/io/xml_text.h"
+#include "core/io/zip_check.h"
 #include "core/worksheet/number_text.h"
 
-#include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
@@ -17,16 +16,12 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <cctype>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,20 +35,9 @@ namespace iface = orcus::spreadsheet::iface;
 using orcus::spreadsheet::col_t;
 using orcus::spreadsheet::row_t;
 
-// The texts orcus reports for error cells and error results.
-bool isErrorText(std::string_view s) {
-    static const char* const kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
-                                          "#NAME?", "#NUM!",   "#N/A",    "#GETTING_DATA"};
-    for (const char* e : kErrors)
-        if (s == e)
-            return true;
-    return false;
-}
-
-// The texts of a workbook, end to end in one buffer. The .ods reader passes
-// the shown text of every cell, numbers included, so a big sheet brings
-// millions of them: no per-text allocation and no lookup table. Texts are
-// copied into the cells that use them, so repeats cost nothing later.
+// The texts of a workbook, end to end in one buffer: no per-text allocation
+// and no lookup table. Texts are copied into the cells that use them, so
+// repeats cost nothing later.
 class SharedStrings : public iface::import_shared_strings {
 public:
     std::size_t append(std::string_view s) override {
@@ -114,23 +98,6 @@ public:
         c->values[r] = static_cast<double>(c->strings.size() - 1);
     }
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
-
-    // Gives a block of cells a new text. A repeated block only touches the
-    // text or empty cells the sheet already holds, so its size costs nothing.
-    void replaceTexts(long row, long col, long rows, long cols, std::string_view text) {
-        if (row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols)
-            return;
-        if (rows == 1 && cols == 1)
-            return setText(static_cast<row_t>(row), static_cast<col_t>(col), kText, text);
-        for (long c = std::max(col, 0L); c < col + cols && c < static_cast<long>(columns_.size()); ++c) {
-            Sheet::ColumnData& column = columns_[static_cast<std::size_t>(c)];
-            for (long r = std::max(row, 0L); r < row + rows && r < static_cast<long>(column.types.size()); ++r) {
-                std::int8_t type = column.types[static_cast<std::size_t>(r)];
-                if (type == kText || type == kEmpty)
-                    setText(static_cast<row_t>(r), static_cast<col_t>(c), kText, text);
-            }
-        }
-    }
 
 private:
     // The cell's place, the column grown to reach it; null outside our limits.
@@ -238,9 +205,6 @@ public:
     const std::string& name() const { return name_; }
     std::vector<Sheet::ColumnData>& columns() { return cells_.columns(); }
     void setInlineText(row_t row, col_t col, std::string_view s) { setText(row, col, s); }
-    void replaceTexts(long row, long col, long rows, long cols, std::string_view s) {
-        cells_.replaceTexts(row, col, rows, cols, s);
-    }
 
 private:
     void setText(row_t row, col_t col, std::string_view s) {
@@ -443,197 +407,21 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
     }
 }
 
-// ---- Spelled .ods texts ---------------------------------------------------
-// The .ods reader keeps only the last paragraph of a cell and drops spelled
-// spaces and tabs; such texts are read again from the content part.
+} // namespace
 
-void readSpelledOdsTexts(const std::filesystem::path& path, WorkbookImport& factory) {
-    orcus::zip_archive_stream_fd stream(path.c_str());
-    orcus::zip_archive zip(&stream);
-    zip.load();
-    std::vector<unsigned char> bytes;
-    if (!zip.read_file_entry("content.xml", bytes))
-        return;
-    std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    for (const OdsText& t : spelledOdsTexts(xml))
-        if (static_cast<std::size_t>(t.sheet) < factory.sheetCount())
-            factory.sheet(static_cast<std::size_t>(t.sheet)).replaceTexts(t.row, t.col, t.rows, t.cols, t.text);
-}
-
-// ---- Zip sizes -----------------------------------------------------------
-// The zip reader trusts the sizes an archive declares and allocates them
-// before inflating: a damaged entry claiming gigabytes would exhaust memory.
-// Deflate cannot expand more than 1032 to 1 and a stored entry not at all, so
-// a declared size beyond that is refused before the archive is opened.
-
-std::uint64_t little(std::string_view b, std::size_t at, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-bool plausibleSizes(std::uint64_t compressed, std::uint64_t size, std::uint64_t method,
-                    std::uint64_t fileSize) {
-    if (compressed > fileSize)
-        return false;
-    if (method == 0)
-        return size == compressed;
-    return size <= compressed * 1100 + (1u << 20);
-}
-
-// Whether `text` holds the inline-string marker, also across the end of the
-// previous chunk (`tail` keeps that end).
-bool findAcross(std::string& tail, const Bytef* data, std::size_t size) {
-    const std::size_t keep = kInlineMarker.size() - 1;
-    std::size_t head = std::min(size, keep);
-    tail.append(reinterpret_cast<const char*>(data), head);
-    bool found = tail.find(kInlineMarker) != std::string::npos ||
-                 std::string_view(reinterpret_cast<const char*>(data), size).find(kInlineMarker) !=
-                     std::string_view::npos;
-    if (size >= keep)
-        tail.assign(reinterpret_cast<const char*>(data) + size - keep, keep);
-    else if (tail.size() > keep)
-        tail.erase(0, tail.size() - keep);
-    return found;
-}
-
-// Inflates one entry in small steps and compares its size and checksum with
-// what the directory declares: damaged compressed data is refused here, as
-// the XML parsers downstream do not survive all of it. Returns whether the
-// entry holds inline strings.
-bool checkEntryData(std::string_view file, std::uint64_t data, std::uint64_t compressed,
-                    std::uint64_t size, std::uint64_t method, std::uint64_t crc) {
-    if (data + compressed > file.size())
-        throw Error("an entry runs past the end of the file");
-    const auto* in = reinterpret_cast<const Bytef*>(file.data() + data);
-    std::string tail;
-    if (method == 0) {
-        uLong sum = crc32_z(0, in, static_cast<z_size_t>(compressed));
-        if (sum != crc)
-            throw Error("an entry's data is damaged");
-        return findAcross(tail, in, static_cast<std::size_t>(compressed));
-    }
-    if (method != 8)
-        throw Error("an entry is compressed in an unknown way");
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        throw Error("out of memory");
-    std::vector<Bytef> out(1u << 16);
-    std::uint64_t total = 0;
-    uLong sum = crc32_z(0, nullptr, 0);
-    bool marked = false;
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(compressed, 1u << 30));
-    std::uint64_t left = compressed - z.avail_in;
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (z.avail_in == 0 && left > 0) {
-            z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(left, 1u << 30));
-            left -= z.avail_in;
-        }
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        rc = inflate(&z, Z_NO_FLUSH);
-        std::size_t got = out.size() - z.avail_out;
-        total += got;
-        sum = crc32_z(sum, out.data(), got);
-        marked = findAcross(tail, out.data(), got) || marked;
-        if (total > size || (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0))
-            break;
-        if (rc == Z_BUF_ERROR && (got > 0 || left > 0))
-            rc = Z_OK;
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || total != size || sum != crc)
-        throw Error("an entry's data is damaged");
-    return marked;
-}
-
-// Checks every entry; returns the names of those holding inline strings.
-std::unordered_set<std::string> checkZipSizes(const std::filesystem::path& path) {
-    std::unordered_set<std::string> withInline;
-    std::ifstream in(path, std::ios::binary);
-    std::string file{std::istreambuf_iterator<char>(in), {}};
-    const std::uint64_t fileSize = file.size();
-    const std::string eocd("PK\x05\x06", 4);
-    std::size_t end = file.rfind(eocd);
-    if (end == std::string::npos || end + 22 > file.size())
-        throw Error("the zip directory is missing");
-    // One disk, both entry counts alike, and the directory's size holding
-    // just that many entries, with no further entry behind them: readers walk
-    // the directory by its size, by either count or by the entries' marks,
-    // and this check must see every entry any of them sees.
-    std::uint64_t count = little(file, end + 10, 2);
-    if (little(file, end + 4, 2) != 0 || little(file, end + 6, 2) != 0 ||
-        little(file, end + 8, 2) != count)
-        throw Error("the zip directory is damaged");
-    std::uint64_t at = little(file, end + 16, 4);
-    const std::uint64_t directoryEnd = at + little(file, end + 12, 4);
-    if (directoryEnd > end)
-        throw Error("the zip directory is damaged");
-    auto entryAt = [&](std::uint64_t p) { return p + 46 <= fileSize && little(file, p, 4) == 0x02014b50; };
-    for (std::uint64_t i = 0; i < count || at < directoryEnd || entryAt(at); ++i) {
-        if (i >= count || at >= directoryEnd || !entryAt(at))
-            throw Error("the zip directory is damaged");
-        std::uint64_t method = little(file, at + 10, 2);
-        std::uint64_t compressed = little(file, at + 20, 4);
-        std::uint64_t size = little(file, at + 24, 4);
-        std::uint64_t nameLength = little(file, at + 28, 2);
-        std::uint64_t extraLength = little(file, at + 30, 2);
-        std::uint64_t commentLength = little(file, at + 32, 2);
-        std::uint64_t local = little(file, at + 42, 4);
-        // Zip64 sizes live in an extra field.
-        std::uint64_t extra = at + 46 + nameLength, extraEnd = extra + extraLength;
-        if (extraEnd > fileSize)
-            throw Error("the zip directory is damaged");
-        while (extra + 4 <= extraEnd) {
-            std::uint64_t id = little(file, extra, 2), length = little(file, extra + 2, 2);
-            std::uint64_t field = extra + 4;
-            if (id == 1) {
-                if (size == 0xFFFFFFFF && field + 8 <= extraEnd) {
-                    size = little(file, field, 8);
-                    field += 8;
-                }
-                if (compressed == 0xFFFFFFFF && field + 8 <= extraEnd)
-                    compressed = little(file, field, 8);
-            }
-            extra += 4 + length;
-        }
-        if (!plausibleSizes(compressed, size, method, fileSize))
-            throw Error("an entry declares a size its data cannot hold");
-        std::uint64_t crc = little(file, at + 16, 4);
-        if (local + 30 > fileSize || little(file, local, 4) != 0x04034b50)
-            throw Error("an entry is missing");
-        if (checkEntryData(file, local + 30 + little(file, local + 26, 2) + little(file, local + 28, 2),
-                           compressed, size, method, crc))
-            withInline.insert(file.substr(at + 46, nameLength));
-        {
-            std::uint64_t localCompressed = little(file, local + 18, 4);
-            std::uint64_t localSize = little(file, local + 22, 4);
-            if (localCompressed != 0xFFFFFFFF && localSize != 0xFFFFFFFF &&
-                (localCompressed != 0 || localSize != 0) &&
-                !plausibleSizes(localCompressed, localSize, little(file, local + 8, 2), fileSize))
-                throw Error("an entry declares a size its data cannot hold");
-        }
-        at += 46 + nameLength + extraLength + commentLength;
-    }
-    return withInline;
-}
-
-template <class Filter>
-Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
+Workbook readXlsxWorksheet(const std::filesystem::path& path) {
+    const char* kind = ".xlsx";
     WorkbookImport factory;
     try {
-        const std::unordered_set<std::string> withInline = checkZipSizes(path);
+        std::unordered_set<std::string> withInline;
+        for (const ZipEntry& entry : checkZipArchive(path, kInlineMarker))
+            if (entry.marked)
+                withInline.insert(entry.name);
         {
-            Filter filter(&factory);
+            orcus::orcus_xlsx filter(&factory);
             filter.read_file(path.string());
         } // frees the filter's copy of the sheets before they are read again
-        if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
-            readInlineStrings(path, factory, withInline);
-        else
-            readSpelledOdsTexts(path, factory);
+        readInlineStrings(path, factory, withInline);
     } catch (const Error& e) {
         throw Error("'" + path.string() + "' is not a readable " + kind +
                     " workbook: it is damaged (" + e.what() + ").");
@@ -645,16 +433,6 @@ Workbook readWithOrcus(const std::filesystem::path& path, const char* kind) {
                     " workbook: it is damaged or in another format.");
     }
     return factory.take();
-}
-
-} // namespace
-
-Workbook readXlsxWorksheet(const std::filesystem::path& path) {
-    return readWithOrcus<orcus::orcus_xlsx>(path, ".xlsx");
-}
-
-Workbook readOdsWorksheet(const std::filesystem::path& path) {
-    return readWithOrcus<orcus::orcus_ods>(path, ".ods");
 }
 
 } // namespace tallyra

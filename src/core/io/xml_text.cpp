@@ -24,6 +24,15 @@ std::string xmlAttribute(std::string_view element, std::string_view name) {
     return {};
 }
 
+bool isErrorText(std::string_view s) {
+    static const char* const kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                          "#NAME?", "#NUM!",   "#N/A",    "#GETTING_DATA"};
+    for (const char* e : kErrors)
+        if (s == e)
+            return true;
+    return false;
+}
+
 void appendXmlEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {

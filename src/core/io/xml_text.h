@@ -14,6 +14,9 @@ std::string xmlAttribute(std::string_view element, std::string_view name);
 // Appends text with &, <, > and " written as entities.
 void appendXmlEscaped(std::string& out, std::string_view text);
 
+// Whether a cell shows one of the error values ("#DIV/0!", "#N/A", ...).
+bool isErrorText(std::string_view s);
+
 // Character data with its entity and character references resolved.
 std::string unescapeXml(std::string_view s);
 

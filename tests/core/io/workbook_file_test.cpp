@@ -35,8 +35,9 @@ void expectCellsBothFixturesHold(const Workbook& book) {
     EXPECT_EQ(book.typeRC(3, 4), kFormulaError); // 1/0, no usable result
 }
 
-// The fixtures hold the same cells; the .ods reader does not see booleans
-// and keeps only numeric formula results.
+// The fixtures hold the same cells, booleans and a text formula result
+// included; only the .xlsx one has texts kept in the cell, and only the .ods
+// reader gets the text of an error result.
 TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
     for (const char* name : {"mixed.xlsx", "mixed.ods"}) {
         SCOPED_TRACE(name);
@@ -44,14 +45,16 @@ TEST(WorkbookFiles, FixturesGiveEverySheetAndCellType) {
         Workbook book = readWorksheetFile(kData / "workbooks" / name);
         expectCellsBothFixturesHold(book);
         EXPECT_EQ(book.sheetNumber(), 1);
+        EXPECT_EQ(book.typeRC(2, 3), kBoolean);
+        EXPECT_EQ(book.textRC(2, 3), "TRUE");
+        EXPECT_EQ(book.textRC(3, 3), "FALSE");
+        EXPECT_EQ(book.typeRC(4, 4), kFormulaText);
+        EXPECT_EQ(book.textRC(4, 4), "abc");
         if (xlsx) {
-            EXPECT_EQ(book.typeRC(2, 3), kBoolean);
-            EXPECT_EQ(book.textRC(2, 3), "TRUE");
-            EXPECT_EQ(book.textRC(3, 3), "FALSE");
-            EXPECT_EQ(book.typeRC(4, 4), kFormulaText);
-            EXPECT_EQ(book.textRC(4, 4), "abc");
             EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é"); // texts kept in the cell
             EXPECT_EQ(book.sheetAt(2).textRC(2, 2), "rich runs");
+        } else {
+            EXPECT_EQ(book.textRC(3, 4), "#DIV/0!");
         }
         EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
         EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);
@@ -72,6 +75,8 @@ TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
         EXPECT_EQ(book.numberRC(2, 3), 1.0);
         EXPECT_EQ(book.numberRC(3, 3), 0.0);
         EXPECT_EQ(book.typeRC(4, 3), kFormulaError);
+        EXPECT_EQ(book.typeRC(4, 4), kFormulaText);
+        EXPECT_EQ(book.textRC(4, 4), "abc");
         EXPECT_EQ(book.sheetAt(2).textRC(1, 1), "X");
         EXPECT_EQ(book.sheetAt(2).textRC(1, 2), "in & line é");
         EXPECT_EQ(book.sheetAt(2).numberRC(2, 1), 7.0);
@@ -124,8 +129,6 @@ TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
     }
 }
 
-// Booleans: .xlsx keeps them; the .ods reader sees none (it takes the cell
-// for what it shows).
 // A multi-line text standing for two cells through repeated columns is read
 // into each of them.
 TEST(WorkbookFiles, OdsRepeatedCellsKeepTheirWholeText) {
