@@ -66,6 +66,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // within `data` (more data will come); throws when it is not XML.
 bool readMarkup(std::string_view data, std::size_t at, Markup& m) {
     const std::size_t n = data.size();
+    m.name = {};
     m.attributes.clear();
     m.selfClosing = false;
     std::size_t i = at + 1;
