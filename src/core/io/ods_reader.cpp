@@ -666,7 +666,8 @@ public:
         if (held + n > capacity_) {
             std::size_t capacity = std::max(held + n, capacity_ * 2);
             auto bigger = std::make_unique<char[]>(capacity);
-            std::memcpy(bigger.get(), data_.get() + begin_, held);
+            if (held > 0)
+                std::memcpy(bigger.get(), data_.get() + begin_, held);
             data_ = std::move(bigger);
             capacity_ = capacity;
         } else if (end_ + n > capacity_) {
