@@ -5,12 +5,14 @@
 #include "core/error.h"
 #include "core/io/csv_file.h"
 #include "core/io/worksheet_file.h"
+#include "core/io/zip_writer.h"
 #include "core/report/report_files.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tallyra::fuzz {
@@ -38,9 +40,26 @@ fs::path writeScratch(std::string_view extension, const std::uint8_t* data, std:
     return path;
 }
 
+// The bytes as the content part of an .ods archive. Mutated compressed data
+// rarely pass the archive's checksum; written here, every input reaches the
+// content parser.
+fs::path writeOdsScratch(const std::uint8_t* data, std::size_t size) {
+    fs::path path = scratchFile(".ods");
+    std::ofstream out(path, std::ios::binary);
+    ZipWriter zip(out);
+    zip.begin("mimetype", false);
+    zip.write("application/vnd.oasis.opendocument.spreadsheet");
+    zip.end();
+    zip.begin("content.xml", true);
+    zip.write(std::string_view(reinterpret_cast<const char*>(data), size));
+    zip.end();
+    zip.finish();
+    return path;
+}
+
+// Reads the scratch file at `path`, then removes it.
 template <class Read>
-void readFile(std::string_view extension, const std::uint8_t* data, std::size_t size, Read read) {
-    fs::path path = writeScratch(extension, data, size);
+void readPath(const fs::path& path, Read read) {
     try {
         Workbook book = read(path);
         // Touch what was read, as the grid would.
@@ -54,6 +73,11 @@ void readFile(std::string_view extension, const std::uint8_t* data, std::size_t 
     }
     std::error_code ec;
     fs::remove(path, ec);
+}
+
+template <class Read>
+void readFile(std::string_view extension, const std::uint8_t* data, std::size_t size, Read read) {
+    readPath(writeScratch(extension, data, size), read);
 }
 
 } // namespace
@@ -72,6 +96,8 @@ bool runTarget(std::string_view target, const std::uint8_t* data, std::size_t si
         readFile(".xlsx", data, size, [](const fs::path& p) { return readXlsxWorksheet(p); });
     } else if (target == "ods") {
         readFile(".ods", data, size, [](const fs::path& p) { return readOdsWorksheet(p); });
+    } else if (target == "ods_content") {
+        readPath(writeOdsScratch(data, size), [](const fs::path& p) { return readOdsWorksheet(p); });
     } else if (target == "rtf") {
         try {
             (void)readRtf(bytes);

@@ -10,8 +10,8 @@
 
 namespace tallyra::fuzz {
 
-// Runs the named target ("text", "csv", "xls", "xlsx", "ods", "rtf",
-// "command") on the bytes. Returns false for an unknown name.
+// Runs the named target ("text", "csv", "xls", "xlsx", "ods", "ods_content"
+// (the bytes as an .ods content part), "rtf", "command") on the bytes. Returns false for an unknown name.
 bool runTarget(std::string_view target, const std::uint8_t* data, std::size_t size);
 
 } // namespace tallyra::fuzz
