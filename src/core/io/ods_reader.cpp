@@ -328,9 +328,13 @@ public:
         const std::size_t count = end - first;
         const bool isText = type == kText || type == kFormulaText || type == kFormulaError;
         const std::uint64_t perText = isText ? sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0) : 0;
+        // The whole block is charged before any of it is allocated.
+        std::uint64_t bytes = 0;
+        for (auto c = static_cast<std::size_t>(col); c < static_cast<std::size_t>(colEnd) && bytes <= allowed_; ++c)
+            bytes += (end - columns[c].types.size()) * (sizeof(std::int8_t) + sizeof(double)) + count * perText;
+        charge(bytes);
         for (auto c = static_cast<std::size_t>(col); c < static_cast<std::size_t>(colEnd); ++c) {
             Sheet::ColumnData& column = columns[c];
-            charge((end - column.types.size()) * (sizeof(std::int8_t) + sizeof(double)) + count * perText);
             column.types.resize(first, kEmpty);
             column.values.resize(first, 0.0);
             if (isText) {
@@ -665,7 +669,7 @@ public:
         std::size_t held = end_ - begin_;
         if (held + n > capacity_) {
             std::size_t capacity = std::max(held + n, capacity_ * 2);
-            auto bigger = std::make_unique<char[]>(capacity);
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
             if (held > 0)
                 std::memcpy(bigger.get(), data_.get() + begin_, held);
             data_ = std::move(bigger);
@@ -699,7 +703,9 @@ Workbook readContent(const std::filesystem::path& path) {
     Cells cells;
     ContentParser parser(cells);
     ChunkBuffer buffer;
-    std::size_t want = kChunk;
+    // A small part is read in one piece.
+    const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, content->size + 1));
+    std::size_t want = chunk;
     for (bool last = false; !last;) {
         std::size_t got = reader.read(buffer.reserve(want), want);
         buffer.grow(got);
@@ -713,7 +719,7 @@ Workbook readContent(const std::filesystem::path& path) {
         const std::size_t left = data.size() - used;
         if (left > kMaxRowBytes)
             throw Error("a row is longer than " + std::to_string(kMaxRowBytes >> 20) + " MB");
-        want = std::max(kChunk, left);
+        want = std::max(chunk, left);
     }
     if (!cells.hasSheet())
         cells.addSheet({});
