@@ -74,6 +74,11 @@ public:
     // incomplete one starts. With `final` everything is consumed.
     const char* parse(const char* p, const char* end, bool final) {
         while (p < end) {
+            if (const char* next = parseNumericRecord(p, end)) {
+                p = next;
+                continue;
+            }
+            aligned_ = false; // this record may leave columns at other lengths
             const char* recordStart = p;
             int col = 0;
             bool complete = false;
@@ -175,6 +180,7 @@ public:
             }
         }
         row_ += next.row_;
+        aligned_ = false;
     }
 
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
@@ -182,6 +188,7 @@ public:
     // Forgets every row but keeps the memory for the next piece.
     void reset() {
         row_ = 0;
+        aligned_ = false;
         for (Sheet::ColumnData& c : columns_) {
             c.types.clear();
             c.values.clear();
@@ -203,6 +210,51 @@ private:
             }
         }
         return recordStart;
+    }
+
+    // The common record: one short plain number for each column read so
+    // far, and every column filled to the same row. It is parsed into a local
+    // row first and stored at once, which keeps the loop free of stores.
+    // Returns where the next record starts, or null for any other record,
+    // which is then read field by field.
+    const char* parseNumericRecord(const char* p, const char* end) {
+        constexpr std::size_t kMaxFastColumns = 64;
+        const std::size_t n = columns_.size();
+        if (n == 0 || n > kMaxFastColumns || !isAligned())
+            return nullptr;
+        double row[kMaxFastColumns];
+        for (std::size_t j = 0; j < n; ++j) {
+            // The scan declines the last 24 bytes of the buffer, so the
+            // character after a number can always be looked at.
+            const char* q = scanShortDecimal(p, end, row[j]);
+            if (!q)
+                return nullptr;
+            if (j + 1 < n) {
+                if (*q != sep_)
+                    return nullptr;
+            } else if (*q != '\n') {
+                if (*q != '\r' || q[1] != '\n')
+                    return nullptr;
+                ++q;
+            }
+            p = q + 1;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            columns_[j].values.push_back(row[j]);
+            columns_[j].types.push_back(kNumber);
+        }
+        finishRow();
+        return p;
+    }
+
+    // Whether every column holds exactly the rows read so far.
+    bool isAligned() {
+        if (!aligned_) {
+            const auto rows = static_cast<std::size_t>(row_);
+            aligned_ = std::all_of(columns_.begin(), columns_.end(),
+                                   [rows](const Sheet::ColumnData& c) { return c.types.size() == rows; });
+        }
+        return aligned_;
     }
 
     Sheet::ColumnData& cell(int col) {
@@ -303,6 +355,7 @@ private:
     bool decimalComma_;
     bool legacy_;
     int row_ = 0;
+    bool aligned_ = false; // known true: every column holds row_ cells
     std::size_t expectedRows_ = 0;
     std::vector<Sheet::ColumnData> columns_;
 };
