@@ -154,30 +154,22 @@ public:
     void append(TextParser& next) {
         if (static_cast<long long>(row_) + next.row_ > kMaxRows)
             throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
-        std::size_t row = static_cast<std::size_t>(row_);
-        if (next.columns_.size() > columns_.size())
-            columns_.resize(next.columns_.size());
-        for (std::size_t j = 0; j < next.columns_.size(); ++j) {
-            Sheet::ColumnData& to = columns_[j];
-            Sheet::ColumnData& from = next.columns_[j];
-            if (from.types.empty())
-                continue;
-            to.types.resize(row, kEmpty);
-            to.values.resize(row, 0.0);
-            std::size_t needed = row + from.types.size();
-            if (to.types.capacity() < needed)
-                reserveRows(to, std::max(needed, to.types.capacity() * 2));
-            to.types.insert(to.types.end(), from.types.begin(), from.types.end());
-            if (from.strings.empty()) {
-                to.values.insert(to.values.end(), from.values.begin(), from.values.end());
-            } else {
-                double offset = static_cast<double>(to.strings.size());
-                for (std::size_t i = 0; i < from.types.size(); ++i)
-                    to.values.push_back(from.types[i] == kText ? from.values[i] + offset
-                                                               : from.values[i]);
-                std::move(from.strings.begin(), from.strings.end(),
-                          std::back_inserter(to.strings));
-            }
+        const std::size_t row = static_cast<std::size_t>(row_);
+        const std::size_t n = next.columns_.size();
+        if (n > columns_.size())
+            columns_.resize(n);
+        auto appendColumns = [this, &next, row](std::size_t first, std::size_t last) {
+            for (std::size_t j = first; j < last; ++j)
+                appendColumn(columns_[j], next.columns_[j], row);
+        };
+        // The copy of a big piece is shared with a second thread, column by
+        // column: the other cores wait for the next block meanwhile.
+        if (n >= 2 && static_cast<std::size_t>(next.row_) * n >= (1u << 18)) {
+            auto other = std::async(std::launch::async, appendColumns, n / 2, n);
+            appendColumns(0, n / 2);
+            other.get();
+        } else {
+            appendColumns(0, n);
         }
         row_ += next.row_;
         aligned_ = false;
@@ -255,6 +247,27 @@ private:
                                    [rows](const Sheet::ColumnData& c) { return c.types.size() == rows; });
         }
         return aligned_;
+    }
+
+    // Appends the cells of `from` to `to`, which holds `row` rows or fewer.
+    static void appendColumn(Sheet::ColumnData& to, Sheet::ColumnData& from, std::size_t row) {
+        if (from.types.empty())
+            return;
+        to.types.resize(row, kEmpty);
+        to.values.resize(row, 0.0);
+        std::size_t needed = row + from.types.size();
+        if (to.types.capacity() < needed)
+            reserveRows(to, std::max(needed, to.types.capacity() * 2));
+        to.types.insert(to.types.end(), from.types.begin(), from.types.end());
+        if (from.strings.empty()) {
+            to.values.insert(to.values.end(), from.values.begin(), from.values.end());
+        } else {
+            double offset = static_cast<double>(to.strings.size());
+            for (std::size_t i = 0; i < from.types.size(); ++i)
+                to.values.push_back(from.types[i] == kText ? from.values[i] + offset
+                                                           : from.values[i]);
+            std::move(from.strings.begin(), from.strings.end(), std::back_inserter(to.strings));
+        }
     }
 
     Sheet::ColumnData& cell(int col) {
