@@ -11,10 +11,9 @@
 #include "core/report/report_files.h"
 #include "core/worksheet/columns.h"
 
-#ifdef TALLYRA_CHART_EXPORT
-#include "gui/charts/chart_export.h"
-#include "gui/charts/surface_renderer.h"
-#endif
+#include "core/charts/chart_file_format.h"
+
+#include <dlfcn.h>
 
 #include <cctype>
 #include <filesystem>
@@ -194,15 +193,40 @@ std::string chartFileName(std::size_t number, const std::string& caption) {
     return name;
 }
 
-#ifdef TALLYRA_CHART_EXPORT
-using ChartFormat = ChartFileFormat;
-ChartFormat checkChartFormat(const std::string& name) { return parseChartFileFormat(name); }
-#else
-using ChartFormat = int;
-ChartFormat checkChartFormat(const std::string&) {
-    throw Error("This tallyra-batch was built without chart export.");
+ChartImageWriter linkedWriter = nullptr;
+
+// The chart writer: the one linked in, or else the one of the chart module
+// beside this program (loaded on first use, so runs that draw no image do
+// not pay for the display libraries).
+ChartImageWriter chartImageWriter() {
+    static ChartImageWriter loaded = nullptr;
+    if (linkedWriter)
+        return linkedWriter;
+    if (loaded)
+        return loaded;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (self.empty())
+        throw Error("Chart images cannot be written: this program's folder is unknown.");
+    const std::filesystem::path beside = self.parent_path() / TALLYRA_CHART_MODULE;
+    const std::filesystem::path module =
+        std::filesystem::exists(beside, ec)
+            ? beside
+            : (self.parent_path() / TALLYRA_INSTALLED_MODULE_DIR / TALLYRA_CHART_MODULE).lexically_normal();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        throw Error("Chart images cannot be written: the chart module '" + module.string() +
+                    "' could not be loaded (" + (why ? why : "unknown reason") +
+                    "). --chart-format json needs no module.");
+    }
+    auto* writer = static_cast<const ChartImageWriter*>(dlsym(handle, "tallyraChartImageWriter"));
+    if (!writer || !*writer)
+        throw Error("Chart images cannot be written: '" + module.string() +
+                    "' is not a chart module of this program.");
+    loaded = *writer;
+    return loaded;
 }
-#endif
 
 // True when the charts are to be written as their JSON description.
 bool isJsonFormat(std::string name) {
@@ -233,28 +257,29 @@ void writeJsonCharts(const std::vector<ChartSpec>& charts, const std::string& fo
 
 // Every chart the runs drew, into the folder (created when missing).
 void writeChartsOut(const AnalysisContext& context, const std::string& folder,
-                    [[maybe_unused]] ChartFormat format, bool json) {
+                    ChartFileFormat format, bool json) {
     if (folder.empty() || context.charts().empty())
         return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
         throw Error("The folder '" + folder + "' could not be created.");
-    if (json)
-        return writeJsonCharts(context.charts(), folder);
-#ifdef TALLYRA_CHART_EXPORT
     const auto& charts = context.charts();
-    prepareChartApplication(charts);
-    for (std::size_t i = 0; i < charts.size(); ++i) {
-        std::filesystem::path path = std::filesystem::path(folder) /
-                                     (chartFileName(i + 1, charts[i].caption) +
-                                      chartFileExtension(format));
-        exportChart(charts[i], path.string(), format);
-    }
-#endif
+    if (json)
+        return writeJsonCharts(charts, folder);
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < charts.size(); ++i)
+        paths.push_back((std::filesystem::path(folder) /
+                         (chartFileName(i + 1, charts[i].caption) + chartFileExtension(format)))
+                            .string());
+    std::string failure = chartImageWriter()(charts, paths, format);
+    if (!failure.empty())
+        throw Error(failure);
 }
 
 } // namespace
+
+void linkChartImageWriter(ChartImageWriter writer) { linkedWriter = writer; }
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
@@ -269,10 +294,12 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // Check the report's name before any work is done.
         ReportFileFormat reportFormat =
             options.reportTo.empty() ? ReportFileFormat::Text : reportFormatFor(options.reportTo);
-        ChartFormat chartFormat{};
+        ChartFileFormat chartFormat{};
         const bool jsonCharts = isJsonFormat(options.chartFormat);
-        if (!options.chartsTo.empty() && !jsonCharts)
-            chartFormat = checkChartFormat(options.chartFormat);
+        if (!options.chartsTo.empty() && !jsonCharts) {
+            chartFormat = parseChartFileFormat(options.chartFormat);
+            chartImageWriter(); // a missing module is reported before any work
+        }
         Workbook book = readWorksheetFile(options.file, options.csvSeparator);
         ConsoleContext context(err);
         FullPrecisionScope precision(options.fullPrecision);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/charts/chart_file_format.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,5 +12,9 @@ namespace tallyra {
 // worksheet, runs the requested steps in order and returns the exit code.
 // Results go to `out`, messages and errors to `err`.
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Chart images are written by the chart module beside the program, loaded
+// when first needed; a program that links the writer in names it here.
+void linkChartImageWriter(ChartImageWriter writer);
 
 } // namespace tallyra

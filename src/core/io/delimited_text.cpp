@@ -74,6 +74,11 @@ public:
     // incomplete one starts. With `final` everything is consumed.
     const char* parse(const char* p, const char* end, bool final) {
         while (p < end) {
+            if (const char* next = parseNumericRecord(p, end)) {
+                p = next;
+                continue;
+            }
+            aligned_ = false; // this record may leave columns at other lengths
             const char* recordStart = p;
             int col = 0;
             bool complete = false;
@@ -149,32 +154,25 @@ public:
     void append(TextParser& next) {
         if (static_cast<long long>(row_) + next.row_ > kMaxRows)
             throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
-        std::size_t row = static_cast<std::size_t>(row_);
-        if (next.columns_.size() > columns_.size())
-            columns_.resize(next.columns_.size());
-        for (std::size_t j = 0; j < next.columns_.size(); ++j) {
-            Sheet::ColumnData& to = columns_[j];
-            Sheet::ColumnData& from = next.columns_[j];
-            if (from.types.empty())
-                continue;
-            to.types.resize(row, kEmpty);
-            to.values.resize(row, 0.0);
-            std::size_t needed = row + from.types.size();
-            if (to.types.capacity() < needed)
-                reserveRows(to, std::max(needed, to.types.capacity() * 2));
-            to.types.insert(to.types.end(), from.types.begin(), from.types.end());
-            if (from.strings.empty()) {
-                to.values.insert(to.values.end(), from.values.begin(), from.values.end());
-            } else {
-                double offset = static_cast<double>(to.strings.size());
-                for (std::size_t i = 0; i < from.types.size(); ++i)
-                    to.values.push_back(from.types[i] == kText ? from.values[i] + offset
-                                                               : from.values[i]);
-                std::move(from.strings.begin(), from.strings.end(),
-                          std::back_inserter(to.strings));
-            }
+        const std::size_t row = static_cast<std::size_t>(row_);
+        const std::size_t n = next.columns_.size();
+        if (n > columns_.size())
+            columns_.resize(n);
+        auto appendColumns = [this, &next, row](std::size_t first, std::size_t last) {
+            for (std::size_t j = first; j < last; ++j)
+                appendColumn(columns_[j], next.columns_[j], row);
+        };
+        // The copy of a big piece is shared with a second thread, column by
+        // column: the other cores wait for the next block meanwhile.
+        if (n >= 2 && static_cast<std::size_t>(next.row_) * n >= (1u << 18)) {
+            auto other = std::async(std::launch::async, appendColumns, n / 2, n);
+            appendColumns(0, n / 2);
+            other.get();
+        } else {
+            appendColumns(0, n);
         }
         row_ += next.row_;
+        aligned_ = false;
     }
 
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
@@ -182,6 +180,7 @@ public:
     // Forgets every row but keeps the memory for the next piece.
     void reset() {
         row_ = 0;
+        aligned_ = false;
         for (Sheet::ColumnData& c : columns_) {
             c.types.clear();
             c.values.clear();
@@ -203,6 +202,72 @@ private:
             }
         }
         return recordStart;
+    }
+
+    // The common record: one short plain number for each column read so
+    // far, and every column filled to the same row. It is parsed into a local
+    // row first and stored at once, which keeps the loop free of stores.
+    // Returns where the next record starts, or null for any other record,
+    // which is then read field by field.
+    const char* parseNumericRecord(const char* p, const char* end) {
+        constexpr std::size_t kMaxFastColumns = 64;
+        const std::size_t n = columns_.size();
+        if (n == 0 || n > kMaxFastColumns || !isAligned())
+            return nullptr;
+        double row[kMaxFastColumns];
+        for (std::size_t j = 0; j < n; ++j) {
+            // The scan declines the last 24 bytes of the buffer, so the
+            // character after a number can always be looked at.
+            const char* q = scanShortDecimal(p, end, row[j]);
+            if (!q)
+                return nullptr;
+            if (j + 1 < n) {
+                if (*q != sep_)
+                    return nullptr;
+            } else if (*q != '\n') {
+                if (*q != '\r' || q[1] != '\n')
+                    return nullptr;
+                ++q;
+            }
+            p = q + 1;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            columns_[j].values.push_back(row[j]);
+            columns_[j].types.push_back(kNumber);
+        }
+        finishRow();
+        return p;
+    }
+
+    // Whether every column holds exactly the rows read so far.
+    bool isAligned() {
+        if (!aligned_) {
+            const auto rows = static_cast<std::size_t>(row_);
+            aligned_ = std::all_of(columns_.begin(), columns_.end(),
+                                   [rows](const Sheet::ColumnData& c) { return c.types.size() == rows; });
+        }
+        return aligned_;
+    }
+
+    // Appends the cells of `from` to `to`, which holds `row` rows or fewer.
+    static void appendColumn(Sheet::ColumnData& to, Sheet::ColumnData& from, std::size_t row) {
+        if (from.types.empty())
+            return;
+        to.types.resize(row, kEmpty);
+        to.values.resize(row, 0.0);
+        std::size_t needed = row + from.types.size();
+        if (to.types.capacity() < needed)
+            reserveRows(to, std::max(needed, to.types.capacity() * 2));
+        to.types.insert(to.types.end(), from.types.begin(), from.types.end());
+        if (from.strings.empty()) {
+            to.values.insert(to.values.end(), from.values.begin(), from.values.end());
+        } else {
+            double offset = static_cast<double>(to.strings.size());
+            for (std::size_t i = 0; i < from.types.size(); ++i)
+                to.values.push_back(from.types[i] == kText ? from.values[i] + offset
+                                                           : from.values[i]);
+            std::move(from.strings.begin(), from.strings.end(), std::back_inserter(to.strings));
+        }
     }
 
     Sheet::ColumnData& cell(int col) {
@@ -303,6 +368,7 @@ private:
     bool decimalComma_;
     bool legacy_;
     int row_ = 0;
+    bool aligned_ = false; // known true: every column holds row_ cells
     std::size_t expectedRows_ = 0;
     std::vector<Sheet::ColumnData> columns_;
 };

@@ -53,7 +53,8 @@ inline std::uint32_t digitsValue(std::uint64_t w, int n) {
 // side of the point) and returns the first character after it, or null when
 // the text needs the general parser: more digits, an exponent, a leading '+',
 // or fewer than 24 bytes left before `end`.
-inline const char* scanShortDecimal(const char* p, const char* end, double& value) {
+[[gnu::always_inline]] inline const char* scanShortDecimal(const char* p, const char* end,
+                                                           double& value) {
     using namespace fast_decimal_detail;
     if (end - p < 24)
         return nullptr;
@@ -83,8 +84,11 @@ inline const char* scanShortDecimal(const char* p, const char* end, double& valu
         return nullptr;
     static constexpr double kPower[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     // Fifteen digits at most: the mantissa is below 2^53 and exact.
-    double v = static_cast<double>(mantissa) / kPower[fraction];
-    value = negative ? -v : v;
+    // The sign is a factor (exact): signs in data are random, and a branch
+    // on them would be mispredicted half the time.
+    static constexpr double kSign[2] = {1.0, -1.0};
+    value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPower[fraction] *
+            kSign[negative];
     return p;
 }
 

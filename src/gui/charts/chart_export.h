@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charts/chart_description.h"
+#include "core/charts/chart_file_format.h"
 
 #include <string>
 
@@ -8,14 +9,6 @@ class QCustomPlot;
 class QString;
 
 namespace tallyra {
-
-enum class ChartFileFormat { Png, Jpeg, Pdf, Svg };
-
-// The format named "png", "jpg"/"jpeg", "pdf" or "svg" (any case). Throws
-// Error naming the formats otherwise.
-ChartFileFormat parseChartFileFormat(const std::string& name);
-// The file extension of a format, with its dot (".png").
-const char* chartFileExtension(ChartFileFormat format);
 
 // Writes the chart drawn at the chart window's size (or the given one) to
 // `path` in `format`: through a temporary file beside it, so a failed export

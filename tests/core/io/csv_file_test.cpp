@@ -44,6 +44,12 @@ TEST(CsvWorksheet, DialectsAreReadCellForCell) {
           {3, 2, kText, 0, "x"}, {3, 3, kEmpty}}, 3, 3},
         {"quoted_number.csv", "A\n\"12\"\n12\n", {{2, 1, kText, 0, "12"}, {3, 1, kNumber, 12}}, 3, 1},
         {"no_final_newline.csv", "A,B\n1,\"open", {{2, 1, kNumber, 1}, {2, 2, kText, 0, "open"}}, 2, 2},
+        // Records of other widths between all-number ones.
+        {"ragged.csv", "A,B,C\n1,2,3\n4,,6\n7,8\n9,10,11\n1,2,3,4\n5,6,7\n8,9,10,11\n12,13,14,15\n",
+         {{3, 2, kEmpty}, {4, 3, kEmpty}, {5, 3, kNumber, 11}, {6, 4, kNumber, 4}, {7, 4, kEmpty},
+          {8, 4, kNumber, 11}, {9, 4, kNumber, 15}}, 9, 4},
+        {"crlf.csv", "A,B\r\n1.5,-2\r\n3,4\r\n5,6\r\n7,8\r\n",
+         {{2, 1, kNumber, 1.5}, {2, 2, kNumber, -2}, {4, 2, kNumber, 6}, {5, 2, kNumber, 8}}, 5, 2},
     };
     TempDir dir;
     for (const auto& c : cases) {
