@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <variant>
 
 namespace tallyra {
@@ -213,6 +214,33 @@ TEST(OdsReader, DamagedAndOversizedContentIsRefused) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// The content part is checked as it streams: a checksum that does not match
+// its data is found at its end.
+TEST(OdsReader, ContentWithAWrongChecksumIsRefused) {
+    TempDir dir;
+    auto path = writeOds(dir, table(row(cell(R"(office:value-type="float" office:value="1")"))));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string header = std::string("PK\x01\x02", 4);
+    std::size_t at = bytes.find(header);
+    while (at != std::string::npos && bytes.compare(at + 46, 11, "content.xml") != 0)
+        at = bytes.find(header, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 16] = static_cast<char>(bytes[at + 16] ^ 0x5A); // the checksum's low byte
+    std::ofstream(path, std::ios::binary) << bytes;
+    try {
+        readWorksheetFile(path);
+        ADD_FAILURE() << "read without an error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + path.string() +
+                                             "' is not a readable .ods workbook: it is damaged "
+                                             "(an entry's data is damaged).");
     }
 }
 
