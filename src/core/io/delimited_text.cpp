@@ -16,6 +16,7 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 namespace tallyra {
 
@@ -150,28 +152,35 @@ public:
         return p;
     }
 
-    // Appends the rows another parser read from the text that follows ours.
-    void append(TextParser& next) {
-        if (static_cast<long long>(row_) + next.row_ > kMaxRows)
-            throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
-        const std::size_t row = static_cast<std::size_t>(row_);
-        const std::size_t n = next.columns_.size();
-        if (n > columns_.size())
-            columns_.resize(n);
-        auto appendColumns = [this, &next, row](std::size_t first, std::size_t last) {
-            for (std::size_t j = first; j < last; ++j)
-                appendColumn(columns_[j], next.columns_[j], row);
-        };
-        // The copy of a big piece is shared with a second thread, column by
-        // column: the other cores wait for the next block meanwhile.
-        if (n >= 2 && static_cast<std::size_t>(next.row_) * n >= (1u << 18)) {
-            auto other = std::async(std::launch::async, appendColumns, n / 2, n);
-            appendColumns(0, n / 2);
-            other.get();
-        } else {
-            appendColumns(0, n);
+    // Appending the rows other parsers read from the text that follows ours,
+    // in their order: prepareAppend, then appendColumn for every column
+    // (each column by one thread at a time), then finishAppend. Returns the
+    // number of columns.
+    std::size_t prepareAppend(const std::vector<TextParser*>& pieces) {
+        long long rows = row_;
+        std::size_t n = columns_.size();
+        for (const TextParser* piece : pieces) {
+            rows += piece->row_;
+            n = std::max(n, piece->columns_.size());
         }
-        row_ += next.row_;
+        if (rows > kMaxRows)
+            throw Error("The file has more than " + std::to_string(kMaxRows) + " rows.");
+        columns_.resize(n);
+        return n;
+    }
+
+    void appendColumn(std::size_t j, const std::vector<TextParser*>& pieces) {
+        auto row = static_cast<std::size_t>(row_);
+        for (TextParser* piece : pieces) {
+            if (j < piece->columns_.size())
+                appendCells(columns_[j], piece->columns_[j], row);
+            row += static_cast<std::size_t>(piece->row_);
+        }
+    }
+
+    void finishAppend(const std::vector<TextParser*>& pieces) {
+        for (const TextParser* piece : pieces)
+            row_ += piece->row_;
         aligned_ = false;
     }
 
@@ -250,7 +259,7 @@ private:
     }
 
     // Appends the cells of `from` to `to`, which holds `row` rows or fewer.
-    static void appendColumn(Sheet::ColumnData& to, Sheet::ColumnData& from, std::size_t row) {
+    static void appendCells(Sheet::ColumnData& to, Sheet::ColumnData& from, std::size_t row) {
         if (from.types.empty())
             return;
         to.types.resize(row, kEmpty);
@@ -378,12 +387,70 @@ unsigned parseThreads() {
     return std::clamp(n, 1u, 8u);
 }
 
+// The copy of a block's later pieces into the first parser's columns. It
+// runs on a thread of its own while the next block is read; the reading
+// thread then joins in, column by column.
+class PendingAppend {
+public:
+    PendingAppend() = default;
+    PendingAppend(const PendingAppend&) = delete;
+    PendingAppend& operator=(const PendingAppend&) = delete;
+    ~PendingAppend() {
+        if (worker_.valid())
+            worker_.wait();
+    }
+
+    void start(TextParser& main, std::vector<TextParser*> pieces) {
+        columns_ = main.prepareAppend(pieces);
+        main_ = &main;
+        pieces_ = std::move(pieces);
+        next_ = 0;
+        worker_ = std::async(std::launch::async, [this] { work(); });
+    }
+
+    // Waits until every piece is in; does nothing when none is pending.
+    void finish() {
+        if (!main_)
+            return;
+        std::exception_ptr error;
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        try {
+            worker_.get();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+        TextParser* main = std::exchange(main_, nullptr);
+        if (error)
+            std::rethrow_exception(error);
+        main->finishAppend(pieces_);
+    }
+
+private:
+    void work() {
+        for (std::size_t j; (j = next_.fetch_add(1)) < columns_;)
+            main_->appendColumn(j, pieces_);
+    }
+
+    TextParser* main_ = nullptr;
+    std::vector<TextParser*> pieces_;
+    std::size_t columns_ = 0;
+    std::atomic<std::size_t> next_{0};
+    std::future<void> worker_;
+};
+
 // Parses one block into `main`, cut into pieces parsed at once; returns where
 // the first incomplete record starts (the block's end when `final`).
-// `helpers` keeps the parsers of the later pieces from block to block.
+// `helpers` keeps the parsers of the later pieces from block to block; their
+// rows are still being copied into `main` by `pending` on return.
 const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>>& helpers,
-                       const TextDialect& dialect, bool legacy, double rowsPerByte,
-                       const char* begin, const char* end, bool final, unsigned threads) {
+                       PendingAppend& pending, const TextDialect& dialect, bool legacy,
+                       double rowsPerByte, const char* begin, const char* end, bool final,
+                       unsigned threads) {
     std::size_t size = static_cast<std::size_t>(end - begin);
     std::vector<const char*> cuts{begin};
     if (threads > 1 && size >= kMinParallelBlock) {
@@ -435,11 +502,16 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
         waitAll();
         throw;
     }
+    std::vector<TextParser*> parsed;
     for (std::size_t i = 1; i < pieces; ++i) {
         if (reached != cuts[i]) {
             // The cut fell inside a record (a quoted line break): what the
             // later pieces read is discarded and the rest parsed in one go.
             waitAll();
+            if (!parsed.empty()) {
+                pending.start(main, parsed);
+                pending.finish();
+            }
             return main.parse(reached, end, final);
         }
         try {
@@ -448,8 +520,9 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
             waitAll();
             throw;
         }
-        main.append(*helpers[i]);
+        parsed.push_back(helpers[i].get());
     }
+    pending.start(main, parsed);
     return reached;
 }
 
@@ -473,6 +546,7 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
         blockSize = std::max<std::size_t>(static_cast<std::size_t>(fileSize) + 1, 64u << 10);
     TextParser parser(dialect, legacy);
     std::vector<std::unique_ptr<TextParser>> helpers;
+    PendingAppend pending; // after `helpers`, so it is destroyed before them
     LargeVector<char> block(blockSize);
     std::size_t carried = 0;
     bool first = true;
@@ -498,10 +572,13 @@ Workbook parseFile(const std::filesystem::path& path, const TextDialect& dialect
                 parser.setExpectedRows(static_cast<std::size_t>(
                     static_cast<double>(fileSize) * rowsPerByte * 1.02 + 16));
         }
-        const char* rest =
-            parseBlock(parser, helpers, dialect, legacy, rowsPerByte * 1.1, begin, end, final, threads);
-        if (final)
+        pending.finish(); // the previous block's pieces, copied while this one was read
+        const char* rest = parseBlock(parser, helpers, pending, dialect, legacy, rowsPerByte * 1.1,
+                                      begin, end, final, threads);
+        if (final) {
+            pending.finish();
             break;
+        }
         carried = static_cast<std::size_t>(end - rest);
         if (carried == blockSize)
             throw Error("The worksheet file '" + path.string() + "' has a record longer than " +
