@@ -455,11 +455,9 @@ const char* parseBlock(TextParser& main, std::vector<std::unique_ptr<TextParser>
     std::vector<const char*> cuts{begin};
     if (threads > 1 && size >= kMinParallelBlock) {
         for (unsigned k = 1; k < threads; ++k) {
-            // The first piece is this thread's, which also stitches the
-            // others and reads the next block: it gets a smaller share.
-            double first = 0.8 / threads;
-            double share = first + (1.0 - first) * (k - 1) / (threads - 1.0);
-            const char* at = begin + static_cast<std::size_t>(static_cast<double>(size) * share);
+            // Equal pieces: this thread also reads the next block, but
+            // meanwhile another one copies the pieces into the columns.
+            const char* at = begin + size / threads * k;
             if (at <= cuts.back())
                 continue;
             const char* nl = static_cast<const char*>(std::memchr(at, '\n', end - at));
