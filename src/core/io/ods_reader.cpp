@@ -305,7 +305,7 @@ public:
         if (sheets_.size() >= kMaxSheets)
             throw TooLarge("it has more than " + std::to_string(kMaxSheets) + " sheets");
         sheets_.push_back({std::move(name), {}});
-        charge(sizeof(SheetColumns) + 256);
+        charge(sizeof(ReadSheet) + 256);
     }
     bool hasSheet() const { return !sheets_.empty(); }
     void allowMore(std::uint64_t xmlBytes) { allowed_ += xmlBytes * kCellBytesPerXmlByte; }
@@ -354,27 +354,9 @@ public:
     }
 
     // One sheet per table read, in order.
-    Workbook take() {
-        Workbook book;
-        if (sheets_.size() > 1)
-            book.insertSheets(2, static_cast<int>(sheets_.size()) - 1);
-        for (std::size_t i = 0; i < sheets_.size(); ++i) {
-            Sheet& sheet = book.sheetAt(static_cast<int>(i) + 1);
-            if (!sheets_[i].name.empty())
-                sheet.setName(sheets_[i].name);
-            auto& columns = sheets_[i].columns;
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                if (!columns[c].types.empty())
-                    sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
-        }
-        return book;
-    }
+    Workbook take() { return workbookOfSheets(sheets_); }
 
 private:
-    struct SheetColumns {
-        std::string name;
-        std::vector<Sheet::ColumnData> columns;
-    };
 
     void charge(std::uint64_t bytes) {
         used_ += bytes;
@@ -383,7 +365,7 @@ private:
                            " MB of memory");
     }
 
-    std::vector<SheetColumns> sheets_;
+    std::vector<ReadSheet> sheets_;
     std::uint64_t used_ = 0;
     std::uint64_t allowed_ = kCellBytesAllowance;
 };

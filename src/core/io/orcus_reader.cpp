@@ -283,19 +283,10 @@ public:
 
     // Moves what was read into a workbook, one sheet per sheet read.
     Workbook take() {
-        Workbook book;
-        if (sheets_.size() > 1)
-            book.insertSheets(2, static_cast<int>(sheets_.size()) - 1);
-        for (std::size_t i = 0; i < sheets_.size(); ++i) {
-            Sheet& sheet = book.sheetAt(static_cast<int>(i) + 1);
-            if (!sheets_[i]->name().empty())
-                sheet.setName(sheets_[i]->name());
-            auto& columns = sheets_[i]->columns();
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                if (!columns[c].types.empty())
-                    sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
-        }
-        return book;
+        std::vector<ReadSheet> read;
+        for (auto& s : sheets_)
+            read.push_back({s->name(), std::move(s->columns())});
+        return workbookOfSheets(read);
     }
 
 private:

@@ -174,4 +174,20 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
     }
 }
 
+Workbook workbookOfSheets(std::vector<ReadSheet>& sheets) {
+    Workbook book;
+    if (sheets.size() > 1)
+        book.insertSheets(2, static_cast<int>(sheets.size()) - 1);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        Sheet& sheet = book.sheetAt(static_cast<int>(i) + 1);
+        if (!sheets[i].name.empty())
+            sheet.setName(sheets[i].name);
+        auto& columns = sheets[i].columns;
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (!columns[c].types.empty())
+                sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
+    }
+    return book;
+}
+
 } // namespace tallyra

@@ -3,6 +3,8 @@
 #include "core/worksheet/workbook.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tallyra {
 
@@ -42,6 +44,13 @@ void writeHtmlWorksheet(const Workbook& book, std::ostream& out);
 // Throws Error when a sheet exceeds 65,536 rows or 256 columns or a text
 // exceeds 8,192 characters, before anything is written.
 void writeExcelWorksheet(const Workbook& book, std::ostream& out);
+// A sheet as a workbook reader builds it: its name and its columns.
+struct ReadSheet {
+    std::string name;
+    std::vector<Sheet::ColumnData> columns;
+};
+// One worksheet per sheet read, in order; the columns move into it.
+Workbook workbookOfSheets(std::vector<ReadSheet>& sheets);
 // Every sheet of an .xlsx or .ods workbook; formulas keep their cached results.
 Workbook readXlsxWorksheet(const std::filesystem::path& path);
 Workbook readOdsWorksheet(const std::filesystem::path& path);

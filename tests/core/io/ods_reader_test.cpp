@@ -124,6 +124,13 @@ TEST(OdsReader, CellsRepeatsAndTextsAsWritten) {
          {{1, 1, kText, "a b&c\td\ne\nf   g \u263A"}, {1, 2, kText, "no type"},
           {1, 3, kText, "kept <as is>"}, {1, 4, kText, "<raw>"}, {1, 5, kEmpty, ""}},
          1, 4},
+        {"a spelled text repeated over columns, read whole into each",
+         table(row(cell(floatOne)) +
+               row(cell("") + cell(R"(table:number-columns-repeated="2" office:value-type="string")",
+                                   "<text:p>a<text:s text:c=\"2\"/>b</text:p><text:p>c</text:p>"))),
+         {{1, 1, kNumber, 1.5}, {2, 1, kEmpty, ""}, {2, 2, kText, "a  b\nc"},
+          {2, 3, kText, "a  b\nc"}, {2, 4, kEmpty, ""}},
+         2, 3},
         {"wrappers, spans, nested tables and column limit",
          table("<table:table-column table:number-columns-repeated=\"3\"/>"
                "<table:table-header-rows>" + row(cell(R"(office:value-type="string")", "<text:p>head</text:p>")) +

@@ -1,12 +1,10 @@
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
-#include "core/io/zip_writer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 namespace tallyra {
 namespace {
@@ -127,39 +125,6 @@ TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
                 }
             }
     }
-}
-
-// A multi-line text standing for two cells through repeated columns is read
-// into each of them.
-TEST(WorkbookFiles, OdsRepeatedCellsKeepTheirWholeText) {
-    TempDir dir;
-    auto path = dir.file("repeated.ods");
-    {
-        std::ofstream out(path, std::ios::binary);
-        ZipWriter zip(out);
-        zip.begin("mimetype", false);
-        zip.write("application/vnd.oasis.opendocument.spreadsheet");
-        zip.end();
-        zip.begin("content.xml", true);
-        zip.write(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                  R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-                  R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-                  R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">)"
-                  R"(<office:body><office:spreadsheet><table:table table:name="S">)"
-                  R"(<table:table-row><table:table-cell office:value-type="float" office:value="1"/></table:table-row>)"
-                  R"(<table:table-row><table:table-cell/>)"
-                  R"(<table:table-cell table:number-columns-repeated="2" office:value-type="string">)"
-                  R"(<text:p>a<text:s text:c="2"/>b</text:p><text:p>c</text:p></table:table-cell></table:table-row>)"
-                  R"(</table:table></office:spreadsheet></office:body></office:document-content>)");
-        zip.end();
-        zip.finish();
-    }
-    Workbook book = readWorksheetFile(path);
-    EXPECT_EQ(book.numberRC(1, 1), 1.0);
-    for (int c = 2; c <= 3; ++c)
-        EXPECT_EQ(book.textRC(2, c), "a  b\nc") << c;
-    EXPECT_EQ(book.typeRC(2, 1), kEmpty);
-    EXPECT_EQ(book.typeRC(2, 4), kEmpty);
 }
 
 TEST(WorkbookFiles, XlsxKeepsBooleans) {
