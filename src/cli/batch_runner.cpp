@@ -196,8 +196,8 @@ std::string chartFileName(std::size_t number, const std::string& caption) {
 ChartImageWriter linkedWriter = nullptr;
 
 // The chart writer: the one linked in, or else the one of the chart module
-// beside this program (loaded on first use, so runs that draw no image do
-// not pay for the display libraries).
+// beside this program or in its installed library folder (loaded on first
+// use, so runs that draw no image do not pay for the display libraries).
 ChartImageWriter chartImageWriter() {
     static ChartImageWriter loaded = nullptr;
     if (linkedWriter)
@@ -209,10 +209,10 @@ ChartImageWriter chartImageWriter() {
     if (self.empty())
         throw Error("Chart images cannot be written: this program's folder is unknown.");
     const std::filesystem::path beside = self.parent_path() / TALLYRA_CHART_MODULE;
+    const std::filesystem::path installed =
+        self.parent_path() / TALLYRA_INSTALLED_MODULE_DIR / TALLYRA_CHART_MODULE;
     const std::filesystem::path module =
-        std::filesystem::exists(beside, ec)
-            ? beside
-            : (self.parent_path() / TALLYRA_INSTALLED_MODULE_DIR / TALLYRA_CHART_MODULE).lexically_normal();
+        std::filesystem::exists(beside, ec) ? beside : installed.lexically_normal();
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
