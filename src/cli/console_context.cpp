@@ -14,6 +14,13 @@ void ConsoleContext::showWarning(const std::string& text) {
     ++count_;
 }
 
+void ConsoleContext::resultWarning(const std::string& text) {
+    // Counted: the run gave a result that is not to be trusted.
+    AnalysisContext::resultWarning(text);
+    messages_ << text << '\n';
+    ++count_;
+}
+
 void ConsoleContext::dataWarningWritten(const std::string& text) {
     // Not counted as a message: the run itself succeeded.
     messages_ << text << '\n';

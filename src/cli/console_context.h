@@ -14,6 +14,7 @@ public:
 
     void showMessage(const std::string& text) override;
     void showWarning(const std::string& text) override;
+    void resultWarning(const std::string& text) override;
     int messageCount() const { return count_; }
 
 protected:

@@ -78,6 +78,13 @@ public:
     // Forgets the collected warnings (a run starts or failed).
     void clearDataWarnings() { dataWarnings_.clear(); }
 
+    // A result the run cannot stand behind (a fit that did not converge):
+    // the analysis writes its warning line into the report and passes the
+    // same text here. It is recorded (resultWarnings()); the batch runner
+    // also prints it on standard error and exits 1.
+    virtual void resultWarning(const std::string& text) { resultWarnings_.push_back(text); }
+    const std::vector<std::string>& resultWarnings() const { return resultWarnings_; }
+
     // The charts recorded by the default implementation, by ChartId.
     const std::vector<ChartSpec>& charts() const { return charts_; }
     // The windows whose animation was played, in order.
@@ -92,6 +99,7 @@ protected:
 
 private:
     std::vector<std::string> dataWarnings_;
+    std::vector<std::string> resultWarnings_;
     std::unique_ptr<ReportDocument> document_;
     std::vector<ChartSpec> charts_;
     std::vector<ChartId> played_;

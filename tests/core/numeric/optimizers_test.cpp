@@ -16,13 +16,15 @@ TEST(Optimizers, RichardsonDerivative) {
 }
 
 // f(x) = (x − m)² from 0 along +1: the unit step is taken when it meets
-// the sufficient decrease; an overshoot is cut back by the quadratic zoom;
-// an ascent direction gives no move.
+// the strong Wolfe conditions (with c₂ = 0.9, not with 0.1); an overshoot is
+// cut back by the cubic zoom (exact on a quadratic); a minimum far out is
+// bracketed by growing steps; an ascent direction gives no move.
 TEST(Optimizers, LineSearch) {
     struct Case {
-        double minimum, direction, step;
+        double minimum, direction, c2, step;
     };
-    const Case cases[] = {{3, 1, 1}, {0.1, 1, 0.1}, {3, -1, 0}};
+    const Case cases[] = {{3, 1, 0.9, 1},    {3, 1, 0.1, 3},      {0.1, 1, 0.9, 0.1},
+                          {100, 1, 0.9, 16}, {100, 1, 0.1, 100}, {3, -1, 0.9, 0}};
     for (const Case& c : cases) {
         const ObjectiveWithGradient f = [&](const std::vector<double>& x, std::vector<double>& g) {
             g = {2 * (x[0] - c.minimum)};
@@ -30,7 +32,7 @@ TEST(Optimizers, LineSearch) {
         };
         std::vector<double> g0;
         const double f0 = f({0.0}, g0);
-        const LineSearchResult r = lineSearch(f, {0.0}, f0, g0, {c.direction});
+        const LineSearchResult r = lineSearch(f, {0.0}, f0, g0, {c.direction}, c.c2);
         EXPECT_NEAR(r.step, c.step, 1e-12) << c.minimum << " " << c.direction;
     }
 }
@@ -71,7 +73,7 @@ TEST(Optimizers, Marquardt) {
             if (J) (*J)(i, 0) = e, (*J)(i, 1) = -b(0) * i * e;
         }
     };
-    OptimizeResult r = optMarquardt(decay, {1, 0}, {1e-12, 1e-14, 500});
+    OptimizeResult r = optMarquardt(decay, {1, 0}, {1e-12, 1e-14, 500, false, 1e-15});
     EXPECT_EQ(r.stop, OptStopReason::OptResConverged);
     EXPECT_NEAR(r.x[0], 5, 1e-9);
     EXPECT_NEAR(r.x[1], 0.4, 1e-9);

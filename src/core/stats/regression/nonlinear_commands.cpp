@@ -20,6 +20,7 @@ CommandBinder<Options> nonlinearBinder() {
               "simplex, marquardt, bfgs, dfp, conjgrad-fr or conjgrad-pr")
         .flag("options-set", &Options::optionsSet, "the option settings have been made")
         .flag("use-weights", &Options::useWeights, "weighted sum of squares (iterative models)")
+        .text("alpha", &Options::alpha, "1 - the level of the coefficients' confidence intervals")
         .text("format", &Options::format, "the number picture of the report")
         .text("grad-tolerance", &Options::gradTolerance, "the gradient tolerance")
         .text("max-iteration", &Options::maxIteration, "the iteration limit")
@@ -34,6 +35,8 @@ CommandBinder<Options> nonlinearBinder() {
         .text("a", &Options::a, "user model: the start value of a")
         .text("b", &Options::b, "user model: the start value of b")
         .text("c", &Options::c, "user model: the start value of c")
+        .text("start", &Options::start,
+              "start values of all coefficients, e.g. \"1,10,500\" (default: the model's own)")
         .column("weights", &Options::weights, "the weight column")
         .text("weights-first-row", &Options::weightsFirstRow, "the first row of the weights")
         .list("graphs", &Options::graphs,

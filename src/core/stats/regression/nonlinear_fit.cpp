@@ -3,6 +3,9 @@
 #include "core/error.h"
 #include "core/numeric/simplex.h"
 
+#include <Eigen/QR>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tallyra {
@@ -13,8 +16,14 @@ namespace {
 class LeastSquares {
 public:
     LeastSquares(const std::vector<double>& x, const std::vector<double>& y,
-                 const RegressFunction& f, const std::vector<double>& weights, double step)
+                 const RegressFunction& f, const std::vector<double>& weights, double step,
+                 const std::vector<double>& start)
         : x_(x), y_(y), f_(f), step_(step), root_(x.size(), 1.0) {
+        // The smallest size a parameter's step is taken relative to: a
+        // thousandth of its start value (1 when it starts at 0), so that a
+        // parameter passing near 0 is not differenced with a step lost in
+        // the rounding of f.
+        for (double b : start) floor_.push_back(b == 0 ? 1.0 : 1e-3 * std::abs(b));
         if (!weights.empty())
             for (std::size_t i = 0; i < weights.size(); ++i) root_[i] = std::sqrt(weights[i]);
     }
@@ -41,7 +50,9 @@ public:
         std::vector<double> moved = b;
         std::vector<double> d[3];
         for (std::size_t j = 0; j < p; ++j) {
-            const double h = step_ * (std::abs(b[j]) + 1);
+            // A step relative to the parameter, so that small and large
+            // parameters are differenced alike.
+            const double h = step_ * std::max(std::abs(b[j]), floor_[j]);
             for (int k = 0; k < 3; ++k) {
                 const double width = h * (1 << k);
                 d[k].assign(n, 0.0);
@@ -75,11 +86,23 @@ private:
     const RegressFunction& f_;
     double step_;
     std::vector<double> root_;
+    std::vector<double> floor_;
 };
 
+// ε times the root mean square of √wᵢ·yᵢ: the rounding level of a residual.
+double residualNoise(const std::vector<double>& y, const std::vector<double>& weights) {
+    double sum = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        const double v = y[i] * y[i] * (weights.empty() ? 1.0 : weights[i]);
+        if (std::isfinite(v)) sum += v;
+    }
+    return y.empty() ? 0 : kOptEpsilon * std::sqrt(sum / static_cast<double>(y.size()));
+}
+
 OptimizeResult minimise(const LeastSquares& ls, std::vector<double> start,
-                        const NLinRegressSettings& s) {
-    const OptimizeSettings opt{s.tolerance, s.gradTolerance, s.maxIteration, s.normalEquations};
+                        const NLinRegressSettings& s, double noise) {
+    const OptimizeSettings opt{s.tolerance, s.gradTolerance, s.maxIteration, s.normalEquations,
+                               noise};
     auto withGradient = [&](const std::vector<double>& b, std::vector<double>& g) {
         return ls.valueAndGradient(b, g);
     };
@@ -115,8 +138,9 @@ NLinRegressResult NLinRegress(const std::vector<double>& x, const std::vector<do
     if (!weights.empty() && weights.size() != y.size())
         throw Error("NLinRegress: Weights.Length <> Y.Length");
     try {
-        const LeastSquares ls(x, y, f, weights, settings.numericStepSize);
-        const OptimizeResult found = minimise(ls, std::move(start), settings);
+        const LeastSquares ls(x, y, f, weights, settings.numericStepSize, start);
+        const double noise = residualNoise(y, weights);
+        const OptimizeResult found = minimise(ls, std::move(start), settings, noise);
         NLinRegressResult result;
         result.b = found.x;
         result.stop = found.stop;
@@ -124,6 +148,29 @@ NLinRegressResult NLinRegress(const std::vector<double>& x, const std::vector<do
         result.fitted.resize(x.size());
         for (std::size_t i = 0; i < x.size(); ++i) result.fitted[i] = f(result.b, x[i]);
         result.sumOfSquares = ls.sumOfSquares(result.b);
+
+        std::vector<double> r;
+        ls.residuals(result.b, r);
+        const Eigen::Map<const Eigen::VectorXd> rv(r.data(), static_cast<Eigen::Index>(r.size()));
+        const Eigen::MatrixXd J = ls.jacobian(result.b);
+        result.check = checkLeastSquares(J, rv, settings.tolerance, noise);
+        const auto p = static_cast<int>(result.b.size());
+        int points = 0;
+        for (std::size_t i = 0; i < y.size(); ++i) points += weights.empty() || weights[i] > 0;
+        result.degreesOfFreedom = points - p;
+        if (result.degreesOfFreedom > 0 && !result.check.singular && J.allFinite()) {
+            // (JᵀJ)⁻¹ = R⁻¹R⁻ᵀ from the QR of J, without forming JᵀJ.
+            const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(J);
+            const Eigen::MatrixXd R =
+                qr.matrixR().topLeftCorner(p, p).template triangularView<Eigen::Upper>();
+            const Eigen::MatrixXd Rinv =
+                R.triangularView<Eigen::Upper>().solve(Eigen::MatrixXd::Identity(p, p));
+            const Eigen::MatrixXd covariance = qr.colsPermutation() * (Rinv * Rinv.transpose()) *
+                                               qr.colsPermutation().transpose();
+            const double s2 = result.sumOfSquares / result.degreesOfFreedom;
+            for (int j = 0; j < p; ++j)
+                result.standardErrors.push_back(std::sqrt(s2 * covariance(j, j)));
+        }
         return result;
     } catch (const std::exception& e) {
         throw Error(std::string("NLinRegress : ") + e.what());

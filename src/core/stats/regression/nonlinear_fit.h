@@ -24,10 +24,19 @@ struct NLinRegressResult {
     double sumOfSquares = 0;    // Σ wᵢ (yᵢ − f(b, xᵢ))²
     OptStopReason stop = OptStopReason::OptResNotFound;
     int iterations = 0;
+    // The convergence test at b, whatever the method (checkLeastSquares
+    // with the tolerance): only a converged fit is reported as one.
+    ConvergenceCheck check;
+    // Standard errors from s²·(JᵀJ)⁻¹ at b, s² = S/(n − p) with n the
+    // points of positive weight; empty when n ≤ p or J is singular.
+    std::vector<double> standardErrors;
+    int degreesOfFreedom = 0;
 };
 
 // Minimises S(B) = Σ wᵢ (yᵢ − f(B, xᵢ))² (wᵢ = 1 when `weights` is empty)
-// from `start` with the chosen method; ∂f/∂B by Richardson extrapolation.
+// from `start` with the chosen method; ∂f/∂B by Richardson extrapolation of
+// central differences with the step numericStepSize·max(|Bⱼ|, sⱼ), where
+// sⱼ is a thousandth of Bⱼ's start value, or 1 when that is 0.
 // Throws Error("NLinRegress: X.Length <> Y.Length") or
 // Error("NLinRegress: Weights.Length <> Y.Length"); an error inside the
 // fit comes out as "NLinRegress : " followed by its text.

@@ -67,13 +67,35 @@ std::optional<NLinRegressSettings> readSettings(const NonlinearRegressionOptions
     const std::optional<double> iterations = parseNumberText(o.maxIteration);
     const std::optional<double> tolerance = parseNumberText(o.tolerance);
     const std::optional<double> step = parseNumberText(o.stepSize);
-    if (!grad || !iterations || !tolerance || !step) return std::nullopt;
+    const std::optional<double> alpha = parseNumberText(o.alpha);
+    if (!grad || !iterations || !tolerance || !step || !alpha || !(*alpha > 0 && *alpha < 1))
+        return std::nullopt;
     NLinRegressSettings s;
     s.gradTolerance = *grad;
     s.maxIteration = static_cast<int>(std::clamp(std::round(*iterations), -1.0, 2e9));
     s.tolerance = *tolerance;
     s.numericStepSize = *step;
     return s;
+}
+
+// The start values typed for an iterative model: one number per
+// coefficient, separated by commas, semicolons or blanks.
+std::vector<double> parseStartValues(const std::string& text, int parameters) {
+    std::vector<double> values;
+    std::string item;
+    auto flush = [&] {
+        if (!item.empty()) values.push_back(parseStartValue(item));
+        item.clear();
+    };
+    for (char ch : text) {
+        if (ch == ',' || ch == ';' || ch == ' ' || ch == '\t') flush();
+        else item += ch;
+    }
+    flush();
+    if (static_cast<int>(values.size()) != parameters)
+        throw Error("The model has " + std::to_string(parameters) + " coefficients; " +
+                    std::to_string(values.size()) + " start values were given.");
+    return values;
 }
 
 constexpr const char* kTooFewPoints =
@@ -163,6 +185,7 @@ RunOutcome runNonlinearRegression(Workbook& book, const NonlinearRegressionOptio
     report.model = model;
     report.user = user;
     report.format = options.format;
+    report.alpha = *parseNumberText(options.alpha);
     std::vector<double> fitted(x.size());
     if (isClosedFormModel(model)) {
         const int usable = closedFormUsablePoints(model, x, y);
@@ -179,19 +202,26 @@ RunOutcome runNonlinearRegression(Workbook& book, const NonlinearRegressionOptio
             fitted[i] = closedFormValue(model, report.coefficients, x[i]);
     } else {
         const std::vector<double> start =
-            model == kUserModel ? std::vector<double>{parseStartValue(options.a),
-                                                      parseStartValue(options.b),
-                                                      parseStartValue(options.c)}
-                                : modelStartValues(model);
+            !trimmed(options.start).empty() ? parseStartValues(options.start, parameters)
+            : model == kUserModel           ? std::vector<double>{parseStartValue(options.a),
+                                                                  parseStartValue(options.b),
+                                                                  parseStartValue(options.c)}
+                                            : modelStartValues(model);
         const NLinRegressResult fit =
             NLinRegress(x, y, iterativeModelFunction(model, user), start, *settings, weights);
         report.coefficients = fit.b;
         report.stop = fit.stop;
+        report.check = fit.check;
         report.iterations = fit.iterations;
+        report.standardErrors = fit.standardErrors;
+        report.sumOfSquares = fit.sumOfSquares;
+        report.degreesOfFreedom = fit.degreesOfFreedom;
         fitted = fit.fitted;
     }
 
     writeNonlinearReport(context.report(), report);
+    if (const std::string warning = nonlinearWarning(report); !warning.empty())
+        context.resultWarning(warning);
     context.report().showReportEnd();
     showColumnCharts(book, {options.response}, options.firstDataRow, graphs, context);
     if (options.fittedGraph)

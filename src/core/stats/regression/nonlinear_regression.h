@@ -19,6 +19,7 @@ struct NonlinearRegressionOptions {
     // False when the option dialog was never opened or was cancelled.
     bool optionsSet = true;
     bool useWeights = false;              // "Use weights ?  "
+    std::string alpha = "0.05";           // "Alpha :": the level of the intervals
     std::string format = "0.0000";        // "Format String :"
     std::string gradTolerance = "1.49e-08";
     std::string maxIteration = "20000";
@@ -34,6 +35,10 @@ struct NonlinearRegressionOptions {
     std::string function2 = " ";
     std::string power2 = "^1";
     std::string a = "0", b = "0", c = "0"; // the user model's start values
+    // Start values of every coefficient of an iterative model, separated by
+    // commas or blanks; empty for the model's own (the boxes a, b, c for the
+    // user model).
+    std::string start;
     std::string weights;                   // the weight dialog's column
     std::string weightsFirstRow = "2";
     std::vector<std::string> graphs;       // charts of the response
@@ -48,8 +53,9 @@ const std::vector<std::string>& nonlinearMethodNames();
 // opens the chosen charts. Input errors show their message and return
 // ShowDialogAgain with nothing written; too few points for the model's
 // coefficients, or none usable by a closed-form model, are refused the same
-// way. A fit that stops singular, on a large damping or at the iteration
-// limit is reported with a warning line naming the reason.
+// way, as are start values that are not one number per coefficient. An
+// iterative fit that fails the convergence test is reported with a warning
+// line naming the reason, also passed to the context's resultWarning.
 RunOutcome runNonlinearRegression(Workbook& book, const NonlinearRegressionOptions& options,
                                   AnalysisContext& context);
 

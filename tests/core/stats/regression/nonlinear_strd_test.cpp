@@ -1,84 +1,92 @@
 #include "core/stats/regression/nonlinear_fit.h"
-#include "core/stats/regression/nonlinear_models.h"
-#include "support/strd.h"
+#include "support/strd_nonlinear.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tallyra {
 namespace {
 
-// Log relative error: the number of significant digits that agree.
-double lre(double value, double certified) {
-    if (value == certified) return 16;
-    return -std::log10(std::abs(value - certified) / std::abs(certified));
-}
-
-// The certified value of parameter j (0-based): the third number after
-// "bj+1 =" (after the two start values).
-double certifiedParameter(const test::StrdFile& file, std::size_t j) {
-    const std::string label = "b" + std::to_string(j + 1) + " =";
-    for (const std::string& line : file.header) {
-        const auto at = line.find(label);
-        if (at == std::string::npos) continue;
-        std::istringstream fields(line.substr(at + label.size()));
-        double start1 = 0, start2 = 0, value = 0;
-        fields >> start1 >> start2 >> value;
-        return value;
-    }
-    throw std::runtime_error("no certified " + label);
-}
-
-struct Problem {
-    const char* name;
-    int model;
-    // Marquardt stalls from the first start values: a damping that only
-    // ever shrinks behind an exact line search follows the Gauss-Newton
-    // direction into a plateau (Eckerle4) or crawls along a curved valley
-    // (MGH09, MGH10). The simplex reaches Eckerle4 and MGH10, BFGS Eckerle4.
-    bool marquardtStalls = false;
-};
-
-const Problem kProblems[] = {{"Eckerle4", 7, true}, {"Thurber", 8},      {"Rat42", 9},
-                             {"Misra1c", 10},       {"MGH09", 11, true}, {"Chwirut2", 12},
-                             {"MGH10", 13, true},   {"Roszman1", 14},    {"Rat43", 15}};
-
-// Digits reached on the worst parameter by Marquardt from the first start
-// values, with the option dialog's settings and the given tolerance.
-double marquardtDigits(const Problem& problem, double tolerance) {
-    const test::StrdFile file = test::readStrd(std::string(TALLYRA_TEST_DATA) +
-                                               "/strd/nonlinear/" + problem.name + ".dat");
+// The option dialog's defaults.
+NLinRegressSettings dialogDefaults(OptMethod method) {
     NLinRegressSettings settings;
-    settings.method = OptMethod::optMarquardt;
+    settings.method = method;
     settings.maxIteration = 20000;
-    settings.tolerance = tolerance;
+    settings.tolerance = 1e-6;
     settings.gradTolerance = 1.49e-08;
     settings.numericStepSize = 1e-5;
-    const NLinRegressResult fit =
-        NLinRegress(file.column(1), file.column(0), iterativeModelFunction(problem.model),
-                    modelStartValues(problem.model), settings);
+    return settings;
+}
+
+test::CertifiedNonlinearProblem problem(const std::string& name) {
+    return test::readCertifiedNonlinear(std::string(TALLYRA_TEST_DATA) + "/strd/nonlinear", name);
+}
+
+double worstDigits(const std::vector<double>& values, const std::vector<double>& certified) {
     double worst = 16;
-    for (std::size_t j = 0; j < fit.b.size(); ++j)
-        worst = std::min(worst, lre(fit.b[j], certifiedParameter(file, j)));
+    for (std::size_t j = 0; j < certified.size(); ++j)
+        worst = std::min(worst, test::correctDigits(values.at(j), certified[j]));
     return worst;
 }
 
-class StrdNonlinear : public ::testing::TestWithParam<Problem> {};
+struct Case {
+    std::string name;
+    int start;
+};
 
-// The certified parameters from the first start values: four digits with
-// the dialog's default tolerance, seven with a tight one.
-TEST_P(StrdNonlinear, MarquardtReachesCertifiedParameters) {
-    if (GetParam().marquardtStalls) GTEST_SKIP() << "Marquardt stalls from these start values";
-    EXPECT_GE(marquardtDigits(GetParam(), 1e-6), 4.0);
-    EXPECT_GE(marquardtDigits(GetParam(), 1e-12), 7.0);
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    for (const std::string& name : test::certifiedNonlinearNames())
+        for (int start = 0; start < 2; ++start) cases.push_back({name, start});
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Certified, StrdNonlinear, ::testing::ValuesIn(kProblems),
-                         [](const auto& info) { return std::string(info.param.name); });
+class CertifiedNonlinear : public ::testing::TestWithParam<Case> {};
+
+// Marquardt at the dialog's defaults, finite-difference derivatives: every
+// parameter to 6 digits, the residual sum of squares to 6 and the standard
+// errors to 4, reported as converged. Lanczos1 fits its data to their last
+// digit (certified RSS 1.4e-25): its residuals are rounding, so its RSS and
+// standard errors, which scale with them, are held to their size only.
+TEST_P(CertifiedNonlinear, MarquardtReachesTheCertifiedValues) {
+    const test::CertifiedNonlinearProblem p = problem(GetParam().name);
+    const NLinRegressResult fit = NLinRegress(p.x, p.y, p.model, p.start[GetParam().start],
+                                              dialogDefaults(OptMethod::optMarquardt));
+    EXPECT_GE(worstDigits(fit.b, p.certified), 6.0);
+    EXPECT_TRUE(fit.check.converged);
+    if (p.certifiedRss < 1e-20) {
+        EXPECT_LT(fit.sumOfSquares, 1e-23);
+        return;
+    }
+    EXPECT_GE(test::correctDigits(fit.sumOfSquares, p.certifiedRss), 6.0);
+    ASSERT_EQ(fit.standardErrors.size(), p.certifiedSd.size());
+    EXPECT_GE(worstDigits(fit.standardErrors, p.certifiedSd), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStarts, CertifiedNonlinear, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) {
+                             return info.param.name + "_start" + std::to_string(info.param.start + 1);
+                         });
+
+// The cases that defeat a damping that only shrinks: whatever the method,
+// the fit is either right to 4 digits or fails the convergence test (and
+// its report carries the warning line).
+TEST(CertifiedNonlinearWarnings, NoMethodPassesAWrongFit) {
+    for (const char* name : {"Eckerle4", "MGH09", "MGH10"}) {
+        const test::CertifiedNonlinearProblem p = problem(name);
+        for (int method = 0; method < 6; ++method) {
+            const NLinRegressResult fit = NLinRegress(p.x, p.y, p.model, p.start[0],
+                                                      dialogDefaults(static_cast<OptMethod>(method)));
+            if (fit.check.converged) {
+                EXPECT_GE(worstDigits(fit.b, p.certified), 4.0) << name << " method " << method;
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace tallyra
