@@ -1,4 +1,5 @@
 #include "cli/batch_runner.h"
+#include "support/strd.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,64 @@ TEST(NonlinearBatch, FitsAndReports) {
 
     // The user model with its functions, powers and start values.
     EXPECT_EQ(batch({data.string(), "--run",
-                     "nonlinear response=Y predictor=X model=16 method=bfgs function1=LOG "
-                     "power1=^2 function2=ZERO a=1 b=1 c=0"},
+                     "nonlinear response=Y predictor=X model=16 method=marquardt function1=LOG "
+                     "power1=^2 function2=SQRT a=1 b=1 c=0"},
                     out, err),
               0)
         << err;
     EXPECT_NE(out.find("*LOG(X^2)+"), std::string::npos) << out;
+    EXPECT_NE(out.find("Coefficient standard errors"), std::string::npos) << out;
 
     // A refusal is a failed run with its message.
     EXPECT_EQ(batch({data.string(), "--run", "nonlinear response=Y predictor=X tolerance=abc"},
                     out, err),
               1);
     EXPECT_NE(err.find("Not a number or empty value in options."), std::string::npos) << err;
+}
+
+// Eckerle4 (model 7) from its second certified start, given on the command
+// line, reaches the certified values with their standard errors; a fit
+// stopped before convergence prints its coefficients, then the warning
+// line, also on standard error, and the run exits 1.
+TEST(NonlinearBatch, StartValuesAndTheConvergenceWarning) {
+    TempDir dir;
+    const test::StrdFile strd =
+        test::readStrd(std::string(TALLYRA_TEST_DATA) + "/strd/nonlinear/Eckerle4.dat");
+    std::ostringstream text;
+    text.precision(17);
+    text << "Y\tX\n";
+    for (const auto& row : strd.rows) text << row[0] << '\t' << row[1] << '\n';
+    const auto data = dir.write("eckerle4.txt", text.str());
+    std::string out, err;
+    EXPECT_EQ(batch({data.string(), "--run",
+                     "nonlinear response=Y predictor=X model=7 method=marquardt options-set=yes "
+                     "start=\"1.5, 5, 450\" format=0.000000 alpha=0.1"},
+                    out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("B[0] = 1.554383"), std::string::npos) << out;
+    EXPECT_NE(out.find("B[2]\t451.541218\t0.046801\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("90.00 % CI"), std::string::npos) << out;
+    EXPECT_NE(out.find("Residual sum of squares : \t0.001464"), std::string::npos) << out;
+
+    EXPECT_EQ(batch({data.string(), "--run",
+                     "nonlinear response=Y predictor=X model=7 method=simplex max-iteration=3"},
+                    out, err),
+              1);
+    const std::string warning =
+        "Warning : the fit did not converge (maximum iterations reached) after 4 iterations.";
+    EXPECT_NE(out.find("B[2] = "), std::string::npos) << out;
+    EXPECT_NE(out.find(warning), std::string::npos) << out;
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    EXPECT_EQ(out.find("Coefficient standard errors"), std::string::npos) << out;
+
+    // Start values that do not fit the model are refused.
+    EXPECT_EQ(batch({data.string(), "--run", "nonlinear response=Y predictor=X model=7 start=1,2"},
+                    out, err),
+              1);
+    EXPECT_NE(err.find("The model has 3 coefficients; 2 start values were given."),
+              std::string::npos)
+        << err;
 }
 
 } // namespace

@@ -221,7 +221,8 @@ MarquardtRun marquardtRun(const ResidualFunction& residuals, Eigen::VectorXd b,
     // tolerance, a few cheap steps that buy the last digits; a run that
     // cannot get there stops on a small step or a large damping and is
     // judged by the tolerance itself.
-    const double strict = settings.tolerance * 1e-2;
+    const double offset = settings.offsetTolerance > 0 ? settings.offsetTolerance : settings.tolerance;
+    const double strict = offset * 1e-2;
     double lambda = lambda0, growth = 2;
     for (;;) {
         // The scaled gradient: the largest cosine between r and a column of J.
@@ -233,8 +234,7 @@ MarquardtRun marquardtRun(const ResidualFunction& residuals, Eigen::VectorXd b,
             if (columnNorm > 0 && rNorm > 0)
                 cosine = std::max(cosine, std::abs(v(j)) / (columnNorm * rNorm));
         }
-        const ConvergenceCheck check =
-            checkLeastSquares(J, r, settings.tolerance, settings.residualNoise);
+        const ConvergenceCheck check = checkLeastSquares(J, r, offset, settings.residualNoise);
         if (cosine <= settings.gradTolerance &&
             checkLeastSquares(J, r, strict, settings.residualNoise).converged) {
             run.converged = true;

@@ -38,6 +38,9 @@ struct OptimizeSettings {
     // the weighted data): below it a residual cannot be made smaller, which
     // decides convergence of fits that pass through the data.
     double residualNoise = 0;
+    // The relative offset a converged least-squares fit must reach (0: the
+    // tolerance); never below what the derivatives' accuracy can show.
+    double offsetTolerance = 0;
 };
 
 // The convergence test of a least-squares fit that holds whatever method

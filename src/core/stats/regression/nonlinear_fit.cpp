@@ -99,10 +99,18 @@ double residualNoise(const std::vector<double>& y, const std::vector<double>& we
     return y.empty() ? 0 : kOptEpsilon * std::sqrt(sum / static_cast<double>(y.size()));
 }
 
+// The relative offset a fit must reach: the tolerance, but no smaller than
+// the accuracy of the differenced derivatives (about 100·ε/step) lets the
+// test tell.
+double offsetTolerance(const NLinRegressSettings& s) {
+    const double step = s.numericStepSize > 0 ? s.numericStepSize : 1e-5;
+    return std::max(s.tolerance, 100 * kOptEpsilon / step);
+}
+
 OptimizeResult minimise(const LeastSquares& ls, std::vector<double> start,
                         const NLinRegressSettings& s, double noise) {
-    const OptimizeSettings opt{s.tolerance, s.gradTolerance, s.maxIteration, s.normalEquations,
-                               noise};
+    const OptimizeSettings opt{s.tolerance,         s.gradTolerance, s.maxIteration,
+                               s.normalEquations,   noise,           offsetTolerance(s)};
     auto withGradient = [&](const std::vector<double>& b, std::vector<double>& g) {
         return ls.valueAndGradient(b, g);
     };
@@ -153,7 +161,7 @@ NLinRegressResult NLinRegress(const std::vector<double>& x, const std::vector<do
         ls.residuals(result.b, r);
         const Eigen::Map<const Eigen::VectorXd> rv(r.data(), static_cast<Eigen::Index>(r.size()));
         const Eigen::MatrixXd J = ls.jacobian(result.b);
-        result.check = checkLeastSquares(J, rv, settings.tolerance, noise);
+        result.check = checkLeastSquares(J, rv, offsetTolerance(settings), noise);
         const auto p = static_cast<int>(result.b.size());
         int points = 0;
         for (std::size_t i = 0; i < y.size(); ++i) points += weights.empty() || weights[i] > 0;

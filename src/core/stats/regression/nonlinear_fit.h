@@ -25,7 +25,9 @@ struct NLinRegressResult {
     OptStopReason stop = OptStopReason::OptResNotFound;
     int iterations = 0;
     // The convergence test at b, whatever the method (checkLeastSquares
-    // with the tolerance): only a converged fit is reported as one.
+    // with the tolerance, or 100·ε/numericStepSize where that is larger,
+    // the finest offset differenced derivatives can show): only a
+    // converged fit is reported as one.
     ConvergenceCheck check;
     // Standard errors from s²·(JᵀJ)⁻¹ at b, s² = S/(n − p) with n the
     // points of positive weight; empty when n ≤ p or J is singular.

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <charconv>
+
 namespace tallyra {
 
 namespace {
@@ -52,8 +54,7 @@ TNLRegOption::TNLRegOption(QPointer<TRegWgt>& weightSlot, QWidget* parent)
     auto* settings = new QGroupBox("Settings", this);
     ChkBoxUseWeights = new QCheckBox("Use weights ?  ", settings);
     ChkBoxUseWeights->setObjectName("ChkBoxUseWeights");
-    EditAlpha = makeEdit("EditAlpha", "0.05", settings);
-    EditAlpha->setEnabled(false);
+    EditAlpha = makeEdit("EditAlpha", "0.05", settings); // the coefficients' intervals
     EditFormat = makeEdit("EditFormat", "0.0000", settings);
     EditGradTol = makeEdit("EditGradTol", "1.49e-08", settings);
     EditMaxIter = makeEdit("EditMaxIter", "20000", settings);
@@ -86,9 +87,12 @@ TNLRegOption::TNLRegOption(QPointer<TRegWgt>& weightSlot, QWidget* parent)
     EditA = makeEdit("EditA", "0", models);
     EditB = makeEdit("EditB", "0", models);
     EditC = makeEdit("EditC", "0", models);
+    EditStart = makeEdit("EditStart", "", models);
     auto* modelLayout = new QVBoxLayout(models);
     modelLayout->addWidget(labelFor("NLReg Models :", ComboModel, models));
     modelLayout->addWidget(ComboModel);
+    modelLayout->addWidget(labelFor("Start values B[0], B[1], ... :", EditStart, models));
+    modelLayout->addWidget(EditStart);
     auto* user = new QHBoxLayout;
     user->addWidget(new QLabel("Y = a + b * ", models));
     user->addWidget(ComboFunction1);
@@ -118,7 +122,10 @@ TNLRegOption::TNLRegOption(QPointer<TRegWgt>& weightSlot, QWidget* parent)
     layout->addWidget(models);
     layout->addLayout(buttons);
 
-    connect(ComboModel, &QComboBox::currentIndexChanged, this, [this] { updateUserControls(); });
+    connect(ComboModel, &QComboBox::currentIndexChanged, this, [this] {
+        EditStart->setText(QString::fromStdString(defaultStartText()));
+        updateUserControls();
+    });
     connect(ButtonWeights, &QPushButton::clicked, this, [this] {
         if (!weightSlot_) weightSlot_ = new TRegWgt(parentWidget());
         weightSlot_->exec();
@@ -129,10 +136,25 @@ TNLRegOption::TNLRegOption(QPointer<TRegWgt>& weightSlot, QWidget* parent)
 }
 
 void TNLRegOption::updateUserControls() {
-    const bool user = ComboModel->currentIndex() == kUserModel;
+    const int model = ComboModel->currentIndex();
+    const bool user = model == kUserModel;
     for (QWidget* w : std::initializer_list<QWidget*>{ComboFunction1, ComboPower1, ComboFunction2,
                                                       ComboPower2, EditA, EditB, EditC})
         w->setEnabled(user);
+    EditStart->setEnabled(!user && !isClosedFormModel(model));
+}
+
+std::string TNLRegOption::defaultStartText() const {
+    const int model = ComboModel->currentIndex();
+    if (model == kUserModel || isClosedFormModel(model)) return "";
+    std::string text;
+    for (double v : modelStartValues(model)) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        if (!text.empty()) text += ", ";
+        text.append(buffer, end);
+    }
+    return text;
 }
 
 void TNLRegOption::fill(NonlinearRegressionOptions& o) const {
@@ -151,6 +173,10 @@ void TNLRegOption::fill(NonlinearRegressionOptions& o) const {
     o.a = EditA->text().toStdString();
     o.b = EditB->text().toStdString();
     o.c = EditC->text().toStdString();
+    o.alpha = EditAlpha->text().toStdString();
+    // Start values other than the model's own go with the command.
+    const std::string start = EditStart->text().trimmed().toStdString();
+    if (EditStart->isEnabled() && start != defaultStartText()) o.start = start;
 }
 
 void TNLRegOption::reject() {

@@ -32,7 +32,7 @@ public:
     TNLRegOption(QPointer<TRegWgt>& weightSlot, QWidget* parent = nullptr);
 
     QCheckBox* ChkBoxUseWeights;
-    QLineEdit* EditAlpha;     // shown disabled
+    QLineEdit* EditAlpha;     // level of the coefficients' confidence intervals
     QLineEdit* EditFormat;
     QLineEdit* EditGradTol;
     QLineEdit* EditMaxIter;
@@ -48,6 +48,7 @@ public:
     QLineEdit* EditA;
     QLineEdit* EditB;
     QLineEdit* EditC;
+    QLineEdit* EditStart;     // start values of a fixed iterative model (7 ... 15)
     QPushButton* Button1; // &Ok
     QPushButton* Button2; // &Cancel
 
@@ -58,6 +59,9 @@ public:
 
 private:
     void updateUserControls();
+    // The chosen model's own start values as the box shows them ("" for
+    // the closed-form and user models).
+    std::string defaultStartText() const;
 
     QPointer<TRegWgt>& weightSlot_;
 };

@@ -65,7 +65,8 @@ class NonlinearDialogsTest : public QObject {
                 QCOMPARE(o->EditMaxIter->text(), QString("20000"));
                 QCOMPARE(o->EditTol->text(), QString("1.00e-06"));
                 QCOMPARE(o->EditStepSize->text(), QString("1.00e-05"));
-                QVERIFY(!o->EditAlpha->isEnabled());
+                QCOMPARE(o->EditAlpha->text(), QString("0.05"));
+                QVERIFY(!o->EditStart->isEnabled());
                 QCOMPARE(o->ComboMethod->count(), 6);
                 QCOMPARE(o->ComboMethod->currentIndex(), 0);
                 QCOMPARE(o->ComboModel->count(), 17);
@@ -135,6 +136,32 @@ class NonlinearDialogsTest : public QObject {
         });
         ws->registry.editLastDialog();
         QCOMPARE(messages.texts, QStringList{"Please reset options."});
+    }
+
+    // A fixed iterative model shows its own start values, editable; other
+    // values go with the run (here one too few, which the run refuses).
+    void startValues() {
+        ScopedMessageRecorder messages;
+        whenShown([] {
+            auto* d = modal<TNLRegfrm>();
+            d->Edit1->setText("C2:Y");
+            d->Memo1->setPlainText("C1:X");
+            whenShown([] {
+                auto* o = modal<TNLRegOption>();
+                o->ComboModel->setCurrentIndex(7);
+                QVERIFY(o->EditStart->isEnabled());
+                QCOMPARE(o->EditStart->text(), QString("1, 10, 500"));
+                o->EditStart->setText("1.5, 5");
+                o->Button1->click();
+            });
+            d->Button3->click();
+            d->Button4->click();
+            QVERIFY(d->isVisible());
+            d->Button5->click();
+        });
+        ws->registry.run("TNLRegfrm");
+        QCOMPARE(messages.texts,
+                 QStringList{"The model has 3 coefficients; 2 start values were given."});
     }
 
   private:
