@@ -1,4 +1,5 @@
 #include "core/stats/regression/nonlinear_fit.h"
+#include "core/stats/regression/nonlinear_models.h"
 #include "support/strd_nonlinear.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,23 @@ INSTANTIATE_TEST_SUITE_P(BothStarts, CertifiedNonlinear, ::testing::ValuesIn(all
                          [](const auto& info) {
                              return info.param.name + "_start" + std::to_string(info.param.start + 1);
                          });
+
+// The program's own curves of the model list (7 ... 15) from both starts.
+TEST(CertifiedNonlinearBuiltIn, ModelListCurvesReachTheCertifiedValues) {
+    const char* names[] = {"Eckerle4", "Thurber", "Rat42",    "Misra1c", "MGH09",
+                           "Chwirut2", "MGH10",   "Roszman1", "Rat43"};
+    for (int model = 7; model <= 15; ++model) {
+        const test::CertifiedNonlinearProblem p = problem(names[model - 7]);
+        EXPECT_EQ(modelStartValues(model), p.start[0]) << model;
+        for (int start = 0; start < 2; ++start) {
+            const NLinRegressResult fit =
+                NLinRegress(p.x, p.y, iterativeModelFunction(model), p.start[start],
+                            dialogDefaults(OptMethod::optMarquardt));
+            EXPECT_GE(worstDigits(fit.b, p.certified), 6.0) << model << " start " << start + 1;
+            EXPECT_TRUE(fit.check.converged) << model;
+        }
+    }
+}
 
 // The cases that defeat a damping that only shrinks: whatever the method,
 // the fit is either right to 4 digits or fails the convergence test (and
