@@ -114,6 +114,11 @@ TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
         {{dir.file("ok.txt").string(), "--run", "describe vars=C1 bogus=1"},
          "has no option 'bogus'"},
         {{dir.file("ok.txt").string(), "--report", "out.doc"}, "must end in .txt, .rtf or .htm"},
+        // A reference recorded on another worksheet is refused, not replayed
+        // on whatever column now has its number.
+        {{dir.write("grid.txt", "East\tNorth\tHeight\n1\t2\t3\n").string(), "--run",
+          "describe vars=C2:Sales,C3:Temp"},
+         "Column C2 is named \"North\" in this worksheet, not \"Sales\"."},
     };
     for (const auto& c : cases) {
         BatchResult r = batch(c.args);
@@ -123,6 +128,7 @@ TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
     BatchResult help = batch({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--save"), std::string::npos);
+    EXPECT_NE(help.out.find("C3:Weight must be the name of column 3"), std::string::npos);
 }
 
 } // namespace

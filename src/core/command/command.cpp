@@ -3,6 +3,7 @@
 #include "core/analysis/context.h"
 #include "core/error.h"
 #include "core/worksheet/columns.h"
+#include "core/worksheet/number_text.h"
 #include "core/worksheet/workbook.h"
 
 #include <algorithm>
@@ -75,24 +76,57 @@ bool parseFlag(const std::string& key, std::string_view text) {
     throw Error("The option '" + key + "' takes yes or no, not '" + std::string(text) + "'.");
 }
 
-std::string resolveColumnItem(const Workbook& book, const std::string& item) {
-    // C<number> without a colon: the dialog's form of that column.
-    if (item.size() > 1 && (item[0] == 'C' || item[0] == 'c') &&
-        std::all_of(item.begin() + 1, item.end(),
-                    [](unsigned char c) { return std::isdigit(c); })) {
+std::string resolveColumnItem(const Workbook& book, const std::string& item,
+                              UnknownColumnName unknown) {
+    // "C" + digits, then either nothing (a bare number) or ":" and the name
+    // the column must have.
+    std::size_t digitsEnd = 1;
+    while (digitsEnd < item.size() && std::isdigit(static_cast<unsigned char>(item[digitsEnd])))
+        ++digitsEnd;
+    const bool numbered = item.size() > 1 && (item[0] == 'C' || item[0] == 'c') && digitsEnd > 1 &&
+                          (digitsEnd == item.size() || item[digitsEnd] == ':');
+    if (numbered) {
+        int col = 0;
         try {
-            return columnRef(book, parseColumnRef("C" + item.substr(1) + ":"));
+            col = parseColumnRef("C" + item.substr(1, digitsEnd - 1) + ":");
         } catch (const Error&) {
             return item; // out of range: let the analysis report it
         }
+        const std::string actual = book.textRC(1, col);
+        if (digitsEnd == item.size() || digitsEnd + 1 == item.size())
+            return columnRef(book, col);
+        // A reference replayed on another worksheet must not read whatever
+        // column now has its number.
+        const std::string named = item.substr(digitsEnd + 1);
+        if (named != actual)
+            throw Error("Column C" + std::to_string(col) +
+                        (actual.empty() ? " has no name" : " is named \"" + actual + "\"") +
+                        " in this worksheet, not \"" + named + "\".");
+        return columnRef(book, col);
     }
-    if (item.find(':') != std::string::npos)
+    if (item.empty())
         return item;
-    // A column name: the first column whose row 1 holds it.
+    // A column name: the one column whose row 1 holds it.
+    std::vector<int> found;
     for (int col = 1, last = book.lastCol(); col <= last; ++col)
         if (book.typeRC(1, col) != 0 && book.textRC(1, col) == item)
-            return columnRef(book, col);
-    return item;
+            found.push_back(col);
+    // A number (a subgroup size where a column may also stand) and a
+    // malformed reference (Cx:Weight) are left to the analysis, which
+    // reports them in its own words.
+    if (found.empty() && (unknown == UnknownColumnName::Keep || parseNumberText(item) ||
+                          item.find(':') != std::string::npos))
+        return item;
+    if (found.empty())
+        throw Error("No column is named \"" + item + "\" in this worksheet.");
+    if (found.size() > 1) {
+        std::string list;
+        for (int col : found) list += (list.empty() ? "C" : ", C") + std::to_string(col);
+        throw Error(std::to_string(found.size()) + " columns are named \"" + item +
+                    "\" in this worksheet (" + list + "); name one by its number, as in C" +
+                    std::to_string(found.front()) + ":" + item + ".");
+    }
+    return columnRef(book, found.front());
 }
 
 } // namespace tallyra

@@ -58,10 +58,18 @@ private:
 const CommandRegistry& commandRegistry();
 
 // Column lists in commands may name a column as the dialogs do (C3:Weight),
-// by number alone (C3) or by its name in row 1 (Weight); the last two become
-// the dialog's form, "C3:" + name. Other texts stay as typed, so the
-// analysis reports them as it would a mistyped selection line.
-std::string resolveColumnItem(const Workbook& book, const std::string& item);
+// by number alone (C3) or by its name in row 1 (Weight); each becomes the
+// dialog's form, "C3:" + name. A reference with a name must agree with the
+// worksheet (C3:Weight where column 3 is named Temp is refused), and a name
+// must belong to exactly one column; both throw Error naming what the
+// worksheet holds. An empty text, a column number outside the worksheet,
+// and a number or a malformed reference that names no column stay as
+// typed, for the analysis to take or report in its own words.
+// A box that takes a number or a column (a subgroup size) keeps a text that
+// names no column (Keep), for its own message.
+enum class UnknownColumnName { Refuse, Keep };
+std::string resolveColumnItem(const Workbook& book, const std::string& item,
+                              UnknownColumnName unknown = UnknownColumnName::Refuse);
 
 // Shared by the binders: the messages for bad options.
 [[noreturn]] void throwUnknownOption(const std::string& command, std::string_view key);

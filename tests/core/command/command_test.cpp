@@ -70,9 +70,9 @@ TEST(CommandBinder, DecodesOptionsResolvesColumnsAndRoundTrips) {
         [&](Workbook&, const DemoOptions& o, AnalysisContext&) { seen = o; }));
     test::RecordingContext ctx;
 
-    registry.execute("demo vars=C1,\"Net weight\",C7,C2:kept,Nope flag=yes", book, ctx);
-    EXPECT_EQ(seen.variables, (std::vector<std::string>{"C1:Height", "C2:Net weight", "C7:",
-                                                        "C2:kept", "Nope"}));
+    registry.execute("demo vars=C1,\"Net weight\",C7,C1:Height flag=yes", book, ctx);
+    EXPECT_EQ(seen.variables,
+              (std::vector<std::string>{"C1:Height", "C2:Net weight", "C7:", "C1:Height"}));
     EXPECT_EQ(seen.firstDataRow, "2"); // the default
     EXPECT_TRUE(seen.flagged);
 
@@ -102,6 +102,57 @@ TEST(CommandBinder, DecodesOptionsResolvesColumnsAndRoundTrips) {
     }
     EXPECT_THROW(registry.add(binder.build([](Workbook&, const DemoOptions&, AnalysisContext&) {})),
                  Error);
+}
+
+// A column reference analyses what it names or is refused: the name part
+// must agree with row 1, a name must belong to one column.
+TEST(CommandBinder, ColumnReferencesMustAgreeWithTheWorksheet) {
+    Workbook book;
+    for (int col = 1; col <= 4; ++col)
+        book.setTextRC(1, col, std::vector<std::string>{"Sales", "Temp", "Sales", "Net weight"}[col - 1]);
+    book.setNumberRC(1, 5, 2020);
+    DemoOptions seen;
+    CommandBinder<DemoOptions> binder("demo", "A demonstration");
+    binder.columns("vars", &DemoOptions::variables, "columns");
+    CommandRegistry registry;
+    registry.add(binder.build([&](Workbook&, const DemoOptions& o, AnalysisContext&) { seen = o; }));
+    test::RecordingContext ctx;
+    const struct {
+        const char* vars;
+        const char* column; // what the run reads, or "" when refused
+        const char* message;
+    } cases[] = {
+        {"C2:Temp", "C2:Temp", ""},
+        {"C3:Temp", "", "Column C3 is named \"Sales\" in this worksheet, not \"Temp\"."},
+        {"C9:Temp", "", "Column C9 has no name in this worksheet, not \"Temp\"."},
+        {"C3", "C3:Sales", ""},
+        {"c2:", "C2:Temp", ""},
+        {"Temp", "C2:Temp", ""},
+        {"2020", "C5:2020", ""},
+        {"Pressure", "", "No column is named \"Pressure\" in this worksheet."},
+        {"Sales", "",
+         "2 columns are named \"Sales\" in this worksheet (C1, C3); name one by its number, as "
+         "in C1:Sales."},
+        {"\"Net weight\"", "C4:Net weight", ""},
+        {"\"C4:Net weight\"", "C4:Net weight", ""},
+        {"\"C4:Net  weight\"", "", "Column C4 is named \"Net weight\" in this worksheet, not \"Net  weight\"."},
+        // Left to the analysis: not a column, a number, a malformed reference.
+        {"C0:", "C0:", ""},
+        {"5", "5", ""},
+        {"Cx:Temp", "Cx:Temp", ""},
+    };
+    for (const auto& c : cases) {
+        seen = {};
+        const std::string command = std::string("demo vars=") + c.vars;
+        try {
+            registry.execute(command, book, ctx);
+            EXPECT_EQ(seen.variables, std::vector<std::string>{c.column}) << c.vars;
+            EXPECT_STREQ(c.message, "") << c.vars;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.vars;
+            EXPECT_TRUE(seen.variables.empty()) << c.vars; // nothing ran
+        }
+    }
 }
 
 } // namespace

@@ -97,11 +97,18 @@ private slots:
             d->Memo1->setPlainText("Cx:bad");
             d->Button3->click(); // a malformed line: the conversion message
             QVERIFY(d->isVisible());
+            // A typed line whose name disagrees with the worksheet is refused,
+            // not read as whatever column has its number.
+            d->Memo1->setPlainText("C1:Height");
+            d->Button3->click();
+            QVERIFY(d->isVisible());
             d->Button4->click();
         });
         ws->registry.run("TBasicStat");
-        QCOMPARE(messages.texts, QStringList({"Please select one or more Variables",
-                                                "'x' is not a valid integer value"}));
+        QCOMPARE(messages.texts,
+                 QStringList({"Please select one or more Variables", "'x' is not a valid integer value",
+                              "Column C1 is named \"Weight\" in this worksheet, not \"Height\"."}));
+        QVERIFY(ws->session.plainText().find("Height") == std::string::npos);
     }
 
     void lastDialogFollowsTheCommandOpenedLast() {

@@ -7,6 +7,7 @@
 #include "core/report/report_writer.h"
 #include "core/stats/distributions/distributions.h"
 #include "core/stats/qc/subgroups.h"
+#include "core/stats/qc/variables_chart_input.h"
 #include "core/worksheet/columns.h"
 #include "core/worksheet/number_text.h"
 #include "core/worksheet/selection_checks.h"
@@ -321,7 +322,7 @@ RunOutcome runCapability(Workbook& book, const CapabilityOptions& options,
         return RunOutcome::Stopped;
     }
     const std::optional<SubgroupSize> size =
-        parseSubgroupSize(options.subgroupSize, dataCol, context);
+        parseSubgroupSize(resolveSizeText(book, options.subgroupSize), dataCol, context);
     if (!size)
         return RunOutcome::Stopped;
     if (!readOptionalNumber(options.lowerLimit, "Lower specification limit error!", lsl, context) ||

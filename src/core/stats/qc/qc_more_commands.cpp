@@ -32,7 +32,7 @@ using Capa = CapabilityOptions;
 CommandBinder<Capa> capabilityBinder() {
     return CommandBinder<Capa>("capability", "Capability Analysis (Normal Distribution)")
         .column("data", &Capa::data, "the data column")
-        .column("subgroup", &Capa::subgroupSize, "the subgroup size, or an ID column")
+        .text("subgroup", &Capa::subgroupSize, "the subgroup size, or an ID column")
         .text("lsl", &Capa::lowerLimit, "LSL, the lower tolerance limit (may be empty)")
         .text("usl", &Capa::upperLimit, "USL, the upper tolerance limit (may be empty)")
         .text("mean", &Capa::historicalMean, "a historical mean (optional)")

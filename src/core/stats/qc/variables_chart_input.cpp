@@ -11,7 +11,7 @@ std::string resolveSizeText(const Workbook& book, const std::string& text) {
         parseIntegerText(text);
         return text;
     } catch (const Error&) {
-        return text.empty() ? text : resolveColumnItem(book, text);
+        return text.empty() ? text : resolveColumnItem(book, text, UnknownColumnName::Keep);
     }
 }
 

@@ -20,7 +20,9 @@ std::optional<Subgroups> readChartSubgroups(const Workbook& book, int dataColumn
                                             AnalysisContext& context);
 
 // The size box as the run reads it: an integer stays, a column given by
-// number or name becomes its column reference.
+// number or name becomes its column reference (a reference whose name
+// disagrees with the worksheet throws Error), any other text stays for the
+// run's own message.
 std::string resolveSizeText(const Workbook& book, const std::string& text);
 
 // Applies the checked bounds of the options dialog to a pair of limits.
