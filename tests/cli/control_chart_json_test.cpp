@@ -98,6 +98,35 @@ TEST(ControlChartJson, EveryChartKindDescribesItself) {
     EXPECT_TRUE(std::isfinite(range[0]) && std::isfinite(range[1]));
 }
 
+// --full-precision changes the report's numbers, not the texts of a chart:
+// the centre line keeps its title "CL = 0.0543" and the trend chart its
+// equation in the report's picture.
+TEST(ControlChartJson, FullPrecisionLeavesChartTextsAlone) {
+    TempDir dir;
+    auto data = dir.write("qc.txt", "Count\tSize\n2\t50\n3\t60\n1\t50\n4\t70\n"
+                                    "2\t50\n3\t60\n1\t50\n9\t70\n");
+    const auto folder = dir.file("charts");
+    std::ostringstream out, err;
+    ASSERT_EQ(runBatch({data.string(), "--run", "p-chart-unequal data=Count sample-size=Size",
+                        "--run", "trend var=Count", "--full-precision", "--charts",
+                        folder.string(), "--chart-format", "json"},
+                       out, err),
+              0)
+        << err.str();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    const JsonValue p = JsonParser::parse(TempDir::read(files[0]));
+    EXPECT_EQ(p["series"][3]["title"].string, "CL = 0.0543");
+    const std::string trend = TempDir::read(files[1]);
+    EXPECT_NE(trend.find("Y = 0.8214 + 0.5119 * X\""), std::string::npos) << trend;
+    // The report itself is in full precision.
+    EXPECT_NE(out.str().find("Y = 0.8214285714285716 + 0.5119047619047619 * X"), std::string::npos)
+        << out.str();
+}
+
 TEST(ControlChartJson, RefusedRunsWriteNoChart) {
     TempDir dir;
     auto data = dir.write("qc.txt", "X\n1\n2\n3\n");

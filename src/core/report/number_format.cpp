@@ -389,6 +389,14 @@ std::string formatReportNumber(double value, std::string_view format) {
     return formatReportNumber(value, format, reportDecimalSeparator());
 }
 
+std::string formatChartNumber(double value, std::string_view format, char decimalSeparator) {
+    return formatNumber(value, format, decimalSeparator, nullptr);
+}
+
+std::string formatChartNumber(double value, std::string_view format) {
+    return formatChartNumber(value, format, reportDecimalSeparator());
+}
+
 void setReportDecimalSeparator(char separator) {
     defaultSeparator = separator;
 }

@@ -29,6 +29,12 @@ std::string formatReportNumber(double value, std::string_view format, char decim
 // The same with the process-wide decimal separator (setReportDecimalSeparator).
 std::string formatReportNumber(double value, std::string_view format);
 
+// A number in a chart's texts (series titles such as "CL = 0.0586", axis,
+// limit and contour labels): always in its picture, whatever the
+// full-precision switch, which changes the report's numbers only.
+std::string formatChartNumber(double value, std::string_view format, char decimalSeparator);
+std::string formatChartNumber(double value, std::string_view format);
+
 // The decimal separator formatReportNumber uses when none is given: '.' until
 // the program sets the user's locale separator at start-up.
 void setReportDecimalSeparator(char separator);

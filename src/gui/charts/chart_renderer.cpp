@@ -107,7 +107,7 @@ protected:
             const double py = valueAxis_->coordToPixel(values_[i]);
             const QPointF at = vertical ? QPointF(py, px) : QPointF(px, py);
             const QString text =
-                QString::fromStdString(formatReportNumber(numbers_[i], "#,##0.###", '.'));
+                QString::fromStdString(formatChartNumber(numbers_[i], "#,##0.###", '.'));
             QRectF box = metrics.boundingRect(text).adjusted(-2, -1, 2, 1);
             box.moveCenter(vertical ? at + QPointF(box.width() / 2 + 6, 0)
                                     : at - QPointF(0, box.height() / 2 + 6));

@@ -26,7 +26,7 @@ QColor pointColor(const ChartSeries& s, const QColor& color, std::size_t i) {
 }
 
 QString markNumber(double v) {
-    return QString::fromStdString(formatReportNumber(v, "#,##0.###", '.'));
+    return QString::fromStdString(formatChartNumber(v, "#,##0.###", '.'));
 }
 
 QCPRange rangeOf(const std::vector<double>& v, QCP::SignDomain domain, bool& found) {

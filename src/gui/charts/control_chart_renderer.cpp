@@ -78,7 +78,7 @@ protected:
             if (!limits_.showText)
                 continue;
             const QString text =
-                QString::fromStdString(line.prefix + formatReportNumber(line.value, limits_.textFormat));
+                QString::fromStdString(line.prefix + formatChartNumber(line.value, limits_.textFormat));
             double top = y;
             if (line.above)
                 top -= metrics.height() + limitPen_.widthF();

@@ -147,7 +147,7 @@ void drawContour(QCustomPlot& plot, const GridChart& grid, RenderedChart& render
     for (double level : levels) {
         auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
         curve->setPen(QPen(QColor::fromRgb(gradient.color(level, range)), 1.5));
-        curve->setName(QString::fromStdString(formatReportNumber(level, "0.000", '.')));
+        curve->setName(QString::fromStdString(formatChartNumber(level, "0.000", '.')));
         QVector<QCPCurveData> points;
         double t = 0;
         for (const ContourSegment& s : isoLines(g, level)) {

@@ -54,7 +54,7 @@ RunOutcome runEwmaChart(Workbook& book, const EwmaChartOptions& options,
         line.pen = dotted;
         chart.series.push_back(std::move(line));
     }
-    ChartSeries center = indexedSeries(SeriesKind::Line, "CL = " + formatReportNumber(ewma.center, "0.00"),
+    ChartSeries center = indexedSeries(SeriesKind::Line, "CL = " + formatChartNumber(ewma.center, "0.00"),
                                        chart_colors::kBlue, std::vector<double>(k, ewma.center));
     center.pen = dotted;
     chart.series.push_back(std::move(center));

@@ -171,7 +171,7 @@ RunOutcome runUnequalChart(Kind kind, Workbook& book, const UnequalChartOptions&
                       bounds->lower ? std::vector<double>(count, *bounds->lower) : limits.lower));
     if (kind == Kind::P || kind == Kind::U)
         chart.series.push_back(indexedSeries(SeriesKind::Line,
-                                             "CL = " + formatReportNumber(rate, "0.0000"),
+                                             "CL = " + formatChartNumber(rate, "0.0000"),
                                              chart_colors::kBlue, limits.center));
     else
         chart.series.push_back(indexedSeries(kind == Kind::NP ? SeriesKind::Stairs

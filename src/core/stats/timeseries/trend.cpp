@@ -74,8 +74,13 @@ std::optional<TrendCurve> fitTrend(TrendModel model, std::span<const double> y) 
     return curve;
 }
 
-std::string equation(const TrendCurve& c) {
-    auto f = [](double v) { return formatReportNumber(v, kTimeSeriesFormat); };
+// The fitted equation; `forChart` keeps the picture for the chart's title,
+// which the full-precision switch of the report does not change.
+std::string equation(const TrendCurve& c, bool forChart) {
+    auto f = [forChart](double v) {
+        return forChart ? formatChartNumber(v, kTimeSeriesFormat)
+                        : formatReportNumber(v, kTimeSeriesFormat);
+    };
     switch (c.model) {
     case TrendModel::Linear:
         return "Y = " + f(c.c0) + " + " + f(c.c1) + " * X";
@@ -156,7 +161,7 @@ RunOutcome runTrend(Workbook& book, const TrendOptions& options, AnalysisContext
             forecasts.push_back(from->at(static_cast<double>(forecast.origin + j)));
     }
 
-    const std::string text = equation(*curve);
+    const std::string text = equation(*curve, false);
     TimeSeriesOutput out;
     out.command = "trend";
     out.head = {{TimeSeriesReportLine::Style::Title, "Trend Analysis:" + input->name},
@@ -170,7 +175,8 @@ RunOutcome runTrend(Workbook& book, const TrendOptions& options, AnalysisContext
     out.forecast = forecast;
     out.forecasts = forecasts;
     out.charts.push_back(timeSeriesFitChart("Trend Analysis: ", "Trend Analysis for ", input->name,
-                                            text, y, fits, 0, forecast, forecasts));
+                                            equation(*curve, true), y, fits, 0, forecast,
+                                            forecasts));
     if (storage.has("fits")) out.columns.push_back(seriesColumn("FITS", fits));
     if (storage.has("residuals")) {
         std::vector<double> residuals(y.size());
