@@ -4,6 +4,7 @@
 #include "core/charts/chart_json.h"
 #include "core/command/command.h"
 #include "core/command/script.h"
+#include "core/workspace/workbench.h"
 #include "core/error.h"
 #include "core/io/csv_file.h"
 #include "core/io/worksheet_file.h"
@@ -113,7 +114,8 @@ BatchOptions parseArguments(const std::vector<std::string>& args) {
         else
             throw Error("Only one worksheet file can be given; '" + arg + "' is a second one.");
     }
-    if (!options.help && options.file.empty())
+    // A script that opens its own worksheets needs no FILE.
+    if (!options.help && options.file.empty() && options.runs.empty())
         throw Error("No worksheet file given. Try --help.");
     return options;
 }
@@ -303,22 +305,30 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             chartFormat = parseChartFileFormat(options.chartFormat);
             chartImageWriter(); // a missing module is reported before any work
         }
-        Workbook book = readWorksheetFile(options.file, options.csvSeparator);
+        // The open worksheets, as in the program's window: FILE is the first,
+        // a design or an `open` makes a new one active, `use` switches back;
+        // each run reads the active one and --save writes it.
+        Workbench workbench;
+        if (!options.file.empty())
+            workbench.openWorksheetFile(options.file, false, options.csvSeparator);
+        const Workbook& book = workbench.activeWorkSheet()->book;
         ConsoleContext context(err);
+        context.setWorkbench(&workbench);
         FullPrecisionScope precision(options.fullPrecision);
-        // A design written into a new worksheet makes that one active: later
-        // runs read it and --save writes it.
-        auto active = [&]() -> Workbook& {
-            return context.newWorkbooks().empty() ? book : *context.newWorkbooks().back();
-        };
+        auto active = [&]() -> Workbook& { return workbench.activeWorkSheet()->book; };
         try {
             for (const BatchOptions::Step& step : options.runs) {
-                if (step.script)
-                    runScript(readScriptFile(step.text), [&](const std::string& command) {
+                if (step.script) {
+                    const std::string text = readScriptFile(step.text);
+                    context.setScriptFolder(
+                        std::filesystem::absolute(step.text).parent_path().string());
+                    runScript(text, [&](const std::string& command) {
                         commandRegistry().execute(command, active(), context);
                     });
-                else
+                    context.setScriptFolder("");
+                } else {
                     commandRegistry().execute(step.text, active(), context);
+                }
             }
         } catch (const Error&) {
             writeReportOut(context, options.reportTo, reportFormat, out);

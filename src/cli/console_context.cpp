@@ -1,8 +1,15 @@
 #include "cli/console_context.h"
 
+#include "core/workspace/workbench.h"
+
 #include <ostream>
 
 namespace tallyra {
+
+Workbook& ConsoleContext::worksheetForOutput(Workbook& active) {
+    if (!workbench_) return AnalysisContext::worksheetForOutput(active);
+    return workbench_->worksheetForOutput().book;
+}
 
 void ConsoleContext::showMessage(const std::string& text) {
     messages_ << "Tallyra: " << text << '\n';

@@ -10,6 +10,7 @@ namespace tallyra {
 
 class ReportDocument;
 class ReportWriter;
+class Workbench;
 class Workbook;
 
 // A chart window opened through a context, numbered from 0 in order of
@@ -67,6 +68,15 @@ public:
     // the GUI opens a worksheet window instead.
     virtual Workbook& worksheetForOutput(Workbook& active);
 
+    // The open worksheets that `open file=` and `use sheet=` switch between:
+    // the main window's, or the batch runner's; null where there are none,
+    // and then those commands are refused.
+    virtual Workbench* workbench() { return nullptr; }
+    // The folder a script's relative paths are read from (empty: the
+    // current folder); set while a script file runs.
+    const std::string& scriptFolder() const { return scriptFolder_; }
+    void setScriptFolder(std::string folder) { scriptFolder_ = std::move(folder); }
+
     // Data warnings: notes about the data a run read that do not stop it
     // (numbers left below the empty cell that ends a column). A run collects
     // them, each text once; the command runner writes them to the report
@@ -100,6 +110,7 @@ protected:
 private:
     std::vector<std::string> dataWarnings_;
     std::vector<std::string> resultWarnings_;
+    std::string scriptFolder_;
     std::unique_ptr<ReportDocument> document_;
     std::vector<ChartSpec> charts_;
     std::vector<ChartId> played_;

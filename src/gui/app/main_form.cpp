@@ -245,6 +245,7 @@ void TMainForm::startUp(const QString& commandLinePath) {
 
     workbench_ = std::make_unique<Workbench>();
     workbench_->setListener(this);
+    context_->setWorkbench(workbench_.get());
     worksheetCreated(*workbench_->workSheet());
     sessionWindow_->show();
     tile(Qt::Horizontal);
@@ -300,7 +301,10 @@ void TMainForm::runScriptFile(const QString& path) {
     }
     const std::string text = file.readAll().toStdString();
     BusyCursor busy;
+    // `open file=` with a relative path reads from the script's folder.
+    context_->setScriptFolder(QFileInfo(path).absolutePath().toStdString());
     runReportingErrors(this, [&] { runScript(text); });
+    context_->setScriptFolder("");
 }
 
 void TMainForm::workbookChanged(Workbook& book) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "gui/workspace.h"
 
 #include <QElapsedTimer>

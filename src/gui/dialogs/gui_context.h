@@ -47,6 +47,9 @@ public:
     void setWorksheetOpener(std::function<Workbook&(Workbook& active)> opener) {
         worksheetOpener_ = std::move(opener);
     }
+    // The main window's worksheets, for `open` and `use`.
+    void setWorkbench(Workbench* workbench) { workbench_ = workbench; }
+    Workbench* workbench() override { return workbench_; }
 
 private:
     class DialogClosingReport : public ReportWriter {
@@ -78,6 +81,7 @@ private:
     // By ChartId; finding a window opened some other way adds it.
     mutable std::vector<QPointer<TMyChart>> chartWindows_;
     std::function<Workbook&(Workbook& active)> worksheetOpener_;
+    Workbench* workbench_ = nullptr;
 };
 
 } // namespace tallyra

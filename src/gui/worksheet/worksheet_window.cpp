@@ -1,7 +1,7 @@
 #include "gui/worksheet/worksheet_window.h"
 
 #include "core/error.h"
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "gui/message_box.h"
 #include "gui/worksheet/cell_text.h"
 #include "gui/worksheet/clipboard_text.h"

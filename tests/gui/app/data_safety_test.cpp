@@ -1,5 +1,5 @@
 #include "core/io/worksheet_file.h"
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "gui/app/main_form.h"
 #include "gui/message_box.h"
 #include "gui/worksheet/data_selection_windows.h"

@@ -1,5 +1,5 @@
 #include "core/analysis/context.h"
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "gui/app/main_form.h"
 #include "gui/dialogs/analysis_dialog.h"
 #include "gui/dialogs/dialog_registry.h"

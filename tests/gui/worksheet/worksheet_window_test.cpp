@@ -1,4 +1,4 @@
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "gui/message_box.h"
 #include "gui/worksheet/find_replace_dialog.h"
 #include "gui/worksheet/worksheet_grid.h"

@@ -1,4 +1,4 @@
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 
 #include "core/error.h"
 
@@ -62,9 +62,9 @@ WorksheetDoc& Workbench::newWorksheet() {
 }
 
 WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
-                                           bool fromRecentList) {
+                                           bool fromRecentList, char csvSeparator) {
     // Read first: a file that cannot be read changes nothing.
-    Workbook contents = readWorksheetFile(path);
+    Workbook contents = readWorksheetFile(path, csvSeparator);
 
     // A primary worksheet the user has typed into is never overwritten: it
     // counts as filled and the file gets a worksheet of its own.
@@ -91,6 +91,20 @@ WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
     if (!fromRecentList)
         rememberRecent(path.string());
     return *target;
+}
+
+WorksheetDoc* Workbench::findWorksheet(const std::string& name) const {
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        const WorksheetDoc& doc = **it;
+        std::string caption = doc.caption;
+        while (!caption.empty() && caption.back() == '*')
+            caption.pop_back();
+        if (caption == name || (!doc.currentFilePath.empty() &&
+                                (doc.currentFilePath.filename().string() == name ||
+                                 doc.currentFilePath.string() == name)))
+            return *it;
+    }
+    return nullptr;
 }
 
 WorksheetDoc& Workbench::worksheetForOutput() {

@@ -1,5 +1,5 @@
 #include "core/error.h"
-#include "core/worksheet/workbench.h"
+#include "core/workspace/workbench.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -77,8 +77,14 @@ public:
     // comes from the recent list it moves to the front of recentFiles.
     // Throws Error naming the file when it cannot be read; then nothing has
     // changed.
+    // A CSV file is split at `csvSeparator` when it is not 0.
     WorksheetDoc& openWorksheetFile(const std::filesystem::path& path,
-                                    bool fromRecentList = false);
+                                    bool fromRecentList = false, char csvSeparator = 0);
+
+    // The open worksheet called `name`: its caption without the marks of a
+    // new worksheet ("WorkSheet2"), its file's name ("data.csv") or its
+    // file's path; the newest when several match, null when none does.
+    WorksheetDoc* findWorksheet(const std::string& name) const;
 
     // The worksheet a generated document (a design) is written into: the
     // active worksheet while it is empty, otherwise a new worksheet

@@ -1,9 +1,12 @@
 // The one list of the program's commands. Each analysis family registers
 // its commands here, once; menus and the batch runner find them by name.
+// It stands above the command machinery (core/command), which knows no
+// analysis.
 
 #include "core/charts/chart_commands.h"
 #include "core/charts/plots3d_commands.h"
 #include "core/command/command.h"
+#include "core/commands/worksheet_commands.h"
 #include "core/selection/select_range_commands.h"
 #include "core/stats/anova/anova_commands.h"
 #include "core/stats/descriptive/correlation.h"
@@ -44,6 +47,7 @@ const CommandRegistry& commandRegistry() {
         registerNonlinearCommands(r);
         registerPlot3DCommands(r);
         registerGoodnessOfFitCommand(r);
+        registerWorksheetCommands(r);
         return r;
     }();
     return registry;

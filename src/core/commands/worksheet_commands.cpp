@@ -1,0 +1,58 @@
+#include "core/commands/worksheet_commands.h"
+
+#include "core/analysis/context.h"
+#include "core/command/command.h"
+#include "core/error.h"
+#include "core/workspace/workbench.h"
+
+#include <filesystem>
+
+namespace tallyra {
+
+namespace {
+
+struct OpenOptions {
+    std::string file;
+};
+
+struct UseOptions {
+    std::string sheet;
+};
+
+Workbench& workbenchOf(AnalysisContext& context) {
+    Workbench* workbench = context.workbench();
+    if (!workbench) throw Error("Worksheets cannot be opened or switched here.");
+    return *workbench;
+}
+
+RunOutcome openWorksheet(Workbook&, const OpenOptions& options, AnalysisContext& context) {
+    if (options.file.empty()) throw Error("The command 'open' needs file=PATH.");
+    std::filesystem::path path = options.file;
+    if (path.is_relative() && !context.scriptFolder().empty())
+        path = std::filesystem::path(context.scriptFolder()) / path;
+    workbenchOf(context).openWorksheetFile(path);
+    return RunOutcome::Reported;
+}
+
+RunOutcome useWorksheet(Workbook&, const UseOptions& options, AnalysisContext& context) {
+    Workbench& workbench = workbenchOf(context);
+    WorksheetDoc* doc = workbench.findWorksheet(options.sheet);
+    if (!doc) throw Error("No open worksheet is named \"" + options.sheet + "\".");
+    workbench.activate(*doc);
+    return RunOutcome::Reported;
+}
+
+} // namespace
+
+void registerWorksheetCommands(CommandRegistry& registry) {
+    registry.add(CommandBinder<OpenOptions>("open", "Open a worksheet file as the active worksheet")
+                     .text("file", &OpenOptions::file,
+                           "the file; a relative path is read from the script's folder")
+                     .build(openWorksheet));
+    registry.add(CommandBinder<UseOptions>("use", "Make an open worksheet the active one")
+                     .text("sheet", &UseOptions::sheet,
+                           "its caption (WorkSheet2) or its file's name (data.csv)")
+                     .build(useWorksheet));
+}
+
+} // namespace tallyra
