@@ -28,12 +28,17 @@ namespace {
 
 const char* const kUsage =
     "Usage: tallyra-batch [options] FILE\n"
+    "       tallyra-batch [options] --script SCRIPT\n"
     "\n"
     "Opens the worksheet FILE (.xls, .xlsx, .ods, .csv or tab-separated .txt),\n"
     "runs the commands\n"
     "given with --run in order and prints their report. Without --run and\n"
     "--save it lists the columns as column references with the number of\n"
-    "numeric and of filled rows from row 2.\n"
+    "numeric and of filled rows from row 2. Commands run on the active\n"
+    "worksheet: 'open file=PATH' opens another (a relative path from the\n"
+    "script's folder), a design writes a new one, and 'use sheet=NAME' makes\n"
+    "an open one active by its caption (WorkSheet2) or file name; a script\n"
+    "that opens its own worksheets needs no FILE.\n"
     "\n"
     "Options:\n"
     "  --run COMMAND  run an analysis, e.g. --run 'describe vars=C1,C2'; may be\n"

@@ -19,8 +19,37 @@ RunOutcome Workspace::runCommand(const CommandLine& command) {
         return RunOutcome::Stopped;
     const std::string text = formatCommandLine(command);
     const std::string file = activeWorksheetFile();
-    const RunOutcome outcome = commandRegistry().execute(command, *book, analysisContext());
-    history_.add({text, file});
+    const std::string name = activeWorksheetName();
+    const bool switches = command.name == "open" || command.name == "use";
+    if (!switches && !name.empty() && book != historySheet_) {
+        CommandLine line;
+        if (!knownSheets_.count(book) && !file.empty())
+            line = {"open", {{"file", quoteValue(file)}}};
+        else
+            line = {"use", {{"sheet", quoteValue(name)}}};
+        history_.add({formatCommandLine(line), file, name});
+    }
+    historySheet_ = book;
+    knownSheets_.insert(book);
+    RunOutcome outcome;
+    try {
+        outcome = commandRegistry().execute(command, *book, analysisContext());
+    } catch (const Error& e) {
+        // One line, so that a saved history keeps it a comment.
+        std::string comment = "# not run: " + text + "  (" + e.what() + ")";
+        for (char& ch : comment)
+            if (ch == '\n' || ch == '\r')
+                ch = ' ';
+        history_.add({comment, file, name});
+        historyChanged();
+        throw;
+    }
+    history_.add({text, file, name});
+    // A run may leave another worksheet active (a design, open, use).
+    if (const Workbook* after = activeWorkbook()) {
+        historySheet_ = after;
+        knownSheets_.insert(after);
+    }
     historyChanged();
     workbookChanged(*book);
     if (Workbook* primary = primaryWorkbook(); primary && primary != book)
@@ -36,8 +65,20 @@ void Workspace::runScript(const std::string& text) {
     tallyra::runScript(text, [this](const std::string& command) { runCommand(command); });
 }
 
+void Workspace::runAgain(const HistoryEntry& entry) {
+    if (entry.isComment())
+        return;
+    if (!entry.worksheetName.empty() && entry.worksheetName != activeWorksheetName() &&
+        !activateWorksheet(entry.worksheetName))
+        throw Error("The worksheet " + entry.worksheetName +
+                    " this command ran on is not open; the command was not run again.");
+    runCommand(entry.command);
+}
+
 void Workspace::clearHistory() {
     history_.clear();
+    historySheet_ = nullptr;
+    knownSheets_.clear();
     historyChanged();
 }
 

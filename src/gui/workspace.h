@@ -3,6 +3,7 @@
 #include "core/analysis/run_outcome.h"
 #include "core/command/script.h"
 
+#include <set>
 #include <string>
 
 namespace tallyra {
@@ -32,18 +33,33 @@ public:
     // has never been saved.
     virtual std::string activeWorksheetFile() { return {}; }
 
+    // The name `use sheet=` finds the active worksheet by (its file's name,
+    // or its caption without marks); empty where worksheets have no names.
+    virtual std::string activeWorksheetName() { return {}; }
+    // Makes the open worksheet called `name` active; false when none is.
+    virtual bool activateWorksheet(const std::string& name) { (void)name; return false; }
+
     // Runs a command on the active worksheet through the command registry:
     // the one path of the analysis dialogs, the History window and scripts.
     // A command that ran (whatever its outcome) is added to the history;
     // the worksheet windows are refreshed afterwards, since a run may store
-    // columns. Stopped when no worksheet is active. A command that throws
-    // Error is not recorded and the Error propagates.
+    // columns. Stopped when no worksheet is active. When the active
+    // worksheet is not the one the history last ran on, the switch is
+    // recorded first, as `open file=` for a worksheet read from a file and
+    // not yet met in the history, otherwise as `use sheet=`; so a saved
+    // history replays on the same data. A command that throws Error is
+    // recorded as a comment with the message, and the Error propagates.
     RunOutcome runCommand(const CommandLine& command);
     // The same for a command as text (a line of the History window).
     RunOutcome runCommand(const std::string& text);
     // Every command of a script, in order, on the active worksheet; each is
     // recorded as it runs. Throws Error("Line <n>: ...") at the first failure.
     void runScript(const std::string& text);
+
+    // A command of the history run again on the worksheet it was recorded
+    // on. Throws Error, running nothing, when that worksheet is no longer
+    // open; a comment line does nothing.
+    void runAgain(const HistoryEntry& entry);
 
     // The commands run in this program session.
     const CommandHistory& history() const { return history_; }
@@ -58,6 +74,10 @@ protected:
 
 private:
     CommandHistory history_;
+    // The worksheet the history's last command left active, and those the
+    // history has met (a later switch to them is a `use`).
+    const Workbook* historySheet_ = nullptr;
+    std::set<const Workbook*> knownSheets_;
 };
 
 } // namespace tallyra

@@ -22,11 +22,17 @@ struct ScriptCommand {
 // Accepts \n, \r\n and \r line ends and a UTF-8 byte-order mark.
 std::vector<ScriptCommand> parseScript(std::string_view text);
 
-// A command run in this program session and the worksheet file it ran on
-// (empty for a worksheet never saved).
+// A command run in this program session, the worksheet file it ran on
+// (empty for a worksheet never saved) and the name `use sheet=` finds that
+// worksheet by (empty where worksheets have no names). A run that failed is
+// kept as a comment line ("# not run: ...") with its message: visible, never
+// run again.
 struct HistoryEntry {
     std::string command;
     std::string worksheetFile;
+    std::string worksheetName;
+
+    bool isComment() const { return !command.empty() && command[0] == '#'; }
 };
 
 // The commands run so far, in order.

@@ -63,11 +63,15 @@ QString THistory::selectedText() const {
 }
 
 void THistory::runSelectedAgain() {
-    // Running adds to the history and so refills the list: take the texts first.
-    const QStringList commands = selectedText().split('\n', Qt::SkipEmptyParts);
+    // Running adds to the history and so refills the list: take the entries first.
+    std::vector<HistoryEntry> chosen;
+    const auto& entries = workspace_.history().entries();
+    for (int i = 0; i < List->count() && i < static_cast<int>(entries.size()); ++i)
+        if (List->item(i)->isSelected())
+            chosen.push_back(entries[static_cast<std::size_t>(i)]);
     BusyCursor busy;
-    for (const QString& command : commands)
-        if (!runReportingErrors(this, [&] { workspace_.runCommand(command.toStdString()); }))
+    for (const HistoryEntry& entry : chosen)
+        if (!runReportingErrors(this, [&] { workspace_.runAgain(entry); }))
             return;
 }
 

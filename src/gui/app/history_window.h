@@ -21,8 +21,9 @@ public:
 
     // Shows the workspace's history as it is now.
     void refresh();
-    // Runs the selected commands again, in order, on the active worksheet;
-    // an Error is shown in a message box and stops the rest.
+    // Runs the selected commands again, in order, each on the worksheet it
+    // was recorded on (Workspace::runAgain); comment lines are skipped; an
+    // Error is shown in a message box and stops the rest.
     void runSelectedAgain();
     // The selected commands, one per line.
     QString selectedText() const;

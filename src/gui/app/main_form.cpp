@@ -275,6 +275,25 @@ std::string TMainForm::activeWorksheetFile() {
     return workbench_ ? workbench_->activeWorkSheet()->currentFilePath.string() : std::string();
 }
 
+std::string TMainForm::activeWorksheetName() {
+    if (!workbench_)
+        return {};
+    const WorksheetDoc& doc = *workbench_->activeWorkSheet();
+    if (!doc.currentFilePath.empty())
+        return doc.currentFilePath.filename().string();
+    std::string caption = doc.caption;
+    while (!caption.empty() && caption.back() == '*')
+        caption.pop_back();
+    return caption;
+}
+
+bool TMainForm::activateWorksheet(const std::string& name) {
+    WorksheetDoc* doc = workbench_ ? workbench_->findWorksheet(name) : nullptr;
+    if (doc)
+        workbench_->activate(*doc);
+    return doc != nullptr;
+}
+
 void TMainForm::historyChanged() {
     if (history_)
         history_->refresh();

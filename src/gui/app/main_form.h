@@ -64,6 +64,8 @@ public:
     AnalysisContext& analysisContext() override;
     void workbookChanged(Workbook& book) override;
     std::string activeWorksheetFile() override;
+    std::string activeWorksheetName() override;
+    bool activateWorksheet(const std::string& name) override;
 
     // The History window, opened (or brought to the front) on demand.
     THistory* showHistory();

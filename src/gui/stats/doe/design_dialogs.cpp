@@ -4,6 +4,7 @@
 #include "core/stats/doe/doe_commands.h"
 #include "core/stats/doe/fractional_factorial.h"
 #include "core/stats/doe/full_factorial.h"
+#include "core/stats/doe/run_order.h"
 #include "gui/dialogs/dialog_controls.h"
 #include "gui/workspace.h"
 
@@ -239,6 +240,9 @@ void TFullDOE::runAnalysis() {
         o.lows = f.lows;
         o.highs = f.highs;
     }
+    // The generator's state goes with the command, so that the history
+    // replays the same run order.
+    o.seed = std::to_string(runOrderState());
     runAfterClose([this, command = toCommandLine(o)] {
         if (runCommand(command) == RunOutcome::ShowDialogAgain)
             showAgain();
@@ -313,6 +317,7 @@ void TFracDOE::runAnalysis() {
     o.names = f.names;
     o.lows = f.lows;
     o.highs = f.highs;
+    o.seed = std::to_string(runOrderState());
     if (runCommand(toCommandLine(o)) == RunOutcome::Reported) {
         designWritten();
         accept();
