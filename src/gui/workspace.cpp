@@ -21,15 +21,20 @@ RunOutcome Workspace::runCommand(const CommandLine& command) {
     const std::string file = activeWorksheetFile();
     const std::string name = activeWorksheetName();
     const bool switches = command.name == "open" || command.name == "use";
-    if (!switches && !name.empty() && book != historySheet_) {
-        CommandLine line;
-        if (!knownSheets_.count(book) && !file.empty())
-            line = {"open", {{"file", quoteValue(file)}}};
-        else
-            line = {"use", {{"sheet", quoteValue(name)}}};
-        history_.add({formatCommandLine(line), file, name});
+    const bool otherBook = book != historySheet_;
+    if (!switches && !name.empty() && (otherBook || book->sheetNumber() != historySheetNumber_)) {
+        auto record = [&](const char* command, const char* key, const std::string& value) {
+            history_.add({formatCommandLine({command, {{key, quoteValue(value)}}}), file, name});
+        };
+        if (otherBook && !knownSheets_.count(book) && !file.empty())
+            record("open", "file", file);
+        else if (otherBook)
+            record("use", "sheet", name);
+        if (book->numSheets() > 1)
+            record("use", "sheet", book->sheet().name());
     }
     historySheet_ = book;
+    historySheetNumber_ = book->sheetNumber();
     knownSheets_.insert(book);
     RunOutcome outcome;
     try {
@@ -48,6 +53,7 @@ RunOutcome Workspace::runCommand(const CommandLine& command) {
     // A run may leave another worksheet active (a design, open, use).
     if (const Workbook* after = activeWorkbook()) {
         historySheet_ = after;
+        historySheetNumber_ = after->sheetNumber();
         knownSheets_.insert(after);
     }
     historyChanged();
@@ -78,6 +84,7 @@ void Workspace::runAgain(const HistoryEntry& entry) {
 void Workspace::clearHistory() {
     history_.clear();
     historySheet_ = nullptr;
+    historySheetNumber_ = 0;
     knownSheets_.clear();
     historyChanged();
 }

@@ -46,8 +46,9 @@ public:
     // columns. Stopped when no worksheet is active. When the active
     // worksheet is not the one the history last ran on, the switch is
     // recorded first, as `open file=` for a worksheet read from a file and
-    // not yet met in the history, otherwise as `use sheet=`; so a saved
-    // history replays on the same data. A command that throws Error is
+    // not yet met in the history, otherwise as `use sheet=`; in a worksheet
+    // of several sheets, `use sheet=` then names its current sheet; so a
+    // saved history replays on the same data. A command that throws Error is
     // recorded as a comment with the message, and the Error propagates.
     RunOutcome runCommand(const CommandLine& command);
     // The same for a command as text (a line of the History window).
@@ -77,6 +78,7 @@ private:
     // The worksheet the history's last command left active, and those the
     // history has met (a later switch to them is a `use`).
     const Workbook* historySheet_ = nullptr;
+    int historySheetNumber_ = 0; // its current sheet then
     std::set<const Workbook*> knownSheets_;
 };
 

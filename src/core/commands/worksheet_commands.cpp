@@ -34,12 +34,21 @@ RunOutcome openWorksheet(Workbook&, const OpenOptions& options, AnalysisContext&
     return RunOutcome::Reported;
 }
 
-RunOutcome useWorksheet(Workbook&, const UseOptions& options, AnalysisContext& context) {
+RunOutcome useWorksheet(Workbook& active, const UseOptions& options, AnalysisContext& context) {
     Workbench& workbench = workbenchOf(context);
-    WorksheetDoc* doc = workbench.findWorksheet(options.sheet);
-    if (!doc) throw Error("No open worksheet is named \"" + options.sheet + "\".");
-    workbench.activate(*doc);
-    return RunOutcome::Reported;
+    if (WorksheetDoc* doc = workbench.findWorksheet(options.sheet)) {
+        workbench.activate(*doc);
+        return RunOutcome::Reported;
+    }
+    // A sheet of the active worksheet (a selection copy is one).
+    for (int number = 1; number <= active.numSheets(); ++number) {
+        if (active.sheetAt(number).name() == options.sheet) {
+            active.setSheet(number);
+            return RunOutcome::Reported;
+        }
+    }
+    throw Error("No open worksheet, and no sheet of the active one, is named \"" + options.sheet +
+                "\".");
 }
 
 } // namespace

@@ -33,12 +33,21 @@ TEST(WorksheetCommands, OpenAndUseSwitchTheActiveWorksheet) {
     EXPECT_EQ(run("open file=" + dir.file("b.txt").string())->book.textRC(1, 1), "B");
     EXPECT_EQ(run("use sheet=WorkSheet1")->book.textRC(1, 1), "A");
     EXPECT_EQ(run("use sheet=b.txt")->caption, "WorkSheet2***");
+    // A sheet of the active worksheet.
+    Workbook& b = ctx.bench.activeWorkSheet()->book;
+    b.insertSheets(2, 1);
+    b.setSheet(2);
+    b.setTextRC(1, 1, "Copy");
+    b.setSheet(1);
+    EXPECT_EQ(run("use sheet=Sheet2")->book.textRC(1, 1), "Copy");
+    run("use sheet=Sheet1");
 
     const struct {
         const char* command;
         const char* message;
     } refused[] = {
-        {"use sheet=WorkSheet9", "No open worksheet is named \"WorkSheet9\"."},
+        {"use sheet=WorkSheet9",
+         "No open worksheet, and no sheet of the active one, is named \"WorkSheet9\"."},
         {"open", "The command 'open' needs file=PATH."},
     };
     for (const auto& c : refused) {

@@ -59,6 +59,10 @@ class ReplayTest : public QObject {
         form.runCommand("describe vars=C2:StdOrder");       // on the design
         QVERIFY(form.activateWorksheet("data.txt"));        // the data window clicked
         form.runCommand("ttest vars=C2:Weight mean=50");
+        form.runCommand("select-range ranges=\"A2:B5\""); // a copy on a new sheet
+        form.runCommand("describe vars=C2:");
+        form.activeWorkbook()->setSheet(1);                // its first sheet's tab clicked
+        form.runCommand("correlation vars=C1:Length,C2:Weight");
         QVERIFY(form.activateWorksheet("WorkSheet2"));
         form.runCommand("describe vars=C4:Temp,C5:Time");
         QVERIFY_EXCEPTION_THROWN(form.runCommand("describe vars=C9:Nothing"), Error);
@@ -70,6 +74,7 @@ class ReplayTest : public QObject {
         const std::string script = form.history().scriptText();
         QVERIFY2(script.find("open file=") != std::string::npos, script.c_str());
         QVERIFY2(script.find("use sheet=data.txt\nttest") != std::string::npos, script.c_str());
+        QVERIFY2(script.find("use sheet=Sheet1\ncorrelation") != std::string::npos, script.c_str());
         QVERIFY2(script.find("use sheet=WorkSheet2\ndescribe") != std::string::npos, script.c_str());
         // The failed run is kept as a comment with its message.
         QVERIFY2(script.find("# not run: describe vars=C9:Nothing  (Column C9 has no name") !=
