@@ -50,6 +50,9 @@ void THistory::refresh() {
         item->setToolTip(entry.worksheetFile.empty()
                              ? QString("Worksheet not saved")
                              : QString::fromStdString(entry.worksheetFile));
+        // A run that failed stays visible, greyed: it is never run again.
+        if (entry.isComment())
+            item->setForeground(List->palette().color(QPalette::Disabled, QPalette::Text));
     }
     List->scrollToBottom();
 }
