@@ -65,7 +65,9 @@ const char* const kUsage =
     "  --help         show this text\n"
     "\n"
     "Messages go to standard error; the exit code is 0 when everything ran\n"
-    "without a message, 1 otherwise.\n";
+    "without a message or a warning, 1 otherwise: a refused run, a fit that did\n"
+    "not converge, values a column left unused, results the data could not\n"
+    "give (NAN or INF).\n";
 
 struct BatchOptions {
     std::string file;

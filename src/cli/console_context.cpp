@@ -29,8 +29,9 @@ void ConsoleContext::resultWarning(const std::string& text) {
 }
 
 void ConsoleContext::dataWarningWritten(const std::string& text) {
-    // Not counted as a message: the run itself succeeded.
+    // Counted: the report stands on fewer values than the column holds.
     messages_ << text << '\n';
+    ++count_;
 }
 
 } // namespace tallyra

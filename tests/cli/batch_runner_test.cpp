@@ -61,7 +61,7 @@ TEST(Batch, ValuesBelowAGapAreNamedOnStandardErrorAndInTheReport) {
     BatchResult r = batch({data.string(), "--run", "describe vars=C1"});
     const std::string note = "Warning: column C1:X ends at the empty cell in row 4; 2 values "
                              "below it were not used.\n";
-    EXPECT_EQ(r.code, 0) << r.err; // the run itself succeeded
+    EXPECT_EQ(r.code, 1) << r.err; // the report stands on fewer values than the column holds
     EXPECT_EQ(r.err, note);
     EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
 }

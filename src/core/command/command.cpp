@@ -3,6 +3,8 @@
 #include "core/analysis/context.h"
 #include "core/error.h"
 #include "core/worksheet/columns.h"
+#include "core/report/number_format.h"
+#include "core/report/report_writer.h"
 #include "core/worksheet/number_text.h"
 #include "core/worksheet/workbook.h"
 
@@ -35,6 +37,7 @@ RunOutcome CommandRegistry::execute(const CommandLine& line, Workbook& book,
     if (!command)
         throw Error("Unknown command '" + line.name + "'. Try --help for the list of commands.");
     context.clearDataWarnings();
+    const long nonFiniteBefore = nonFiniteReportNumbers();
     RunOutcome outcome;
     try {
         outcome = command->run(book, line, context);
@@ -45,6 +48,15 @@ RunOutcome CommandRegistry::execute(const CommandLine& line, Workbook& book,
     // Every analysis reads its columns through the same counting, so the
     // notes about data left unused are written here, once per run.
     context.writeDataWarnings();
+    // Numbers the data could not give are printed as NAN or INF; the run
+    // says so once, and the batch runner exits 1.
+    if (const long count = nonFiniteReportNumbers() - nonFiniteBefore; count > 0) {
+        const std::string warning =
+            "Warning : " + std::to_string(count) + (count == 1 ? " result" : " results") +
+            " of this run could not be computed from these data (shown as NAN or INF).";
+        context.report().addReportLine(warning);
+        context.resultWarning(warning);
+    }
     return outcome;
 }
 

@@ -377,7 +377,27 @@ std::string formatNumber(double value, std::string_view format, char separator, 
 
 } // namespace
 
+namespace {
+std::atomic<long> nonFiniteCount{0};
+} // namespace
+
+long nonFiniteReportNumbers() { return nonFiniteCount.load(std::memory_order_relaxed); }
+
+std::string formatReportNumber(double value, std::string_view format, NonFiniteRule rule) {
+    const bool counted = rule == NonFiniteRule::Counted
+                             ? !std::isfinite(value)
+                             : rule == NonFiniteRule::InfinityAllowed && std::isnan(value);
+    if (counted) ++nonFiniteCount;
+    // Printed without counting again.
+    if (fullPrecision.load(std::memory_order_relaxed)) {
+        if (!std::isfinite(value)) return nonFiniteText(value);
+        return fullPrecisionText(value, format, reportDecimalSeparator());
+    }
+    return formatNumber(value, format, reportDecimalSeparator(), nullptr);
+}
+
 std::string formatReportNumber(double value, std::string_view format, char decimalSeparator) {
+    if (!std::isfinite(value)) ++nonFiniteCount;
     if (fullPrecision.load(std::memory_order_relaxed)) {
         if (!std::isfinite(value)) return nonFiniteText(value);
         return fullPrecisionText(value, format, decimalSeparator);

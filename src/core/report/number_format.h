@@ -29,6 +29,19 @@ std::string formatReportNumber(double value, std::string_view format, char decim
 // The same with the process-wide decimal separator (setReportDecimalSeparator).
 std::string formatReportNumber(double value, std::string_view format);
 
+// A report number that is NAN or INF is a result the data did not give:
+// formatReportNumber counts each one it prints, and the command runner adds
+// a warning to a run that printed any. Where a non-finite value is a right
+// answer, the number is printed with the rule that says so.
+enum class NonFiniteRule {
+    Counted,         // NAN and INF count (formatReportNumber)
+    InfinityAllowed, // INF is an answer (an open interval bound, a quantile at 1)
+    Allowed,         // neither counts (a value the analysis never computes)
+};
+std::string formatReportNumber(double value, std::string_view format, NonFiniteRule rule);
+// How many counted NAN and INF numbers have been printed so far.
+long nonFiniteReportNumbers();
+
 // A number in a chart's texts (series titles such as "CL = 0.0586", axis,
 // limit and contour labels): always in its picture, whatever the
 // full-precision switch, which changes the report's numbers only.

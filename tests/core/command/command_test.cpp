@@ -1,5 +1,6 @@
 #include "core/analysis/context.h"
 #include "core/command/command.h"
+#include "core/report/report_document.h"
 #include "core/error.h"
 #include "core/worksheet/workbook.h"
 #include "support/recording_context.h"
@@ -102,6 +103,33 @@ TEST(CommandBinder, DecodesOptionsResolvesColumnsAndRoundTrips) {
     }
     EXPECT_THROW(registry.add(binder.build([](Workbook&, const DemoOptions&, AnalysisContext&) {})),
                  Error);
+}
+
+// A report that shows a result the data could not give says so at its end,
+// and tells the context (the batch runner exits 1); an infinite quantile and
+// a test's open or absent interval are answers.
+TEST(CommandRegistry, ResultsTheDataCouldNotGiveAreFlagged) {
+    Workbook book;
+    book.setTextRC(1, 1, "X");
+    book.setNumberRC(2, 1, 5);
+    book.setNumberRC(3, 1, 7);
+    const struct {
+        const char* command;
+        bool flagged;
+    } cases[] = {
+        {"ttest vars=C1 mean=3 first-row=3", true}, // one value: no standard deviation
+        {"ttest vars=C1 mean=3", false},
+        {"distribution dist=normal mode=inv p1=0 p2=1 constant=1", false},
+        {"signtest vars=C1 mean=3", false},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext ctx;
+        commandRegistry().execute(c.command, book, ctx);
+        const std::string text = ctx.reportDocument()->plainText();
+        const bool warned = text.find("could not be computed from these data") != std::string::npos;
+        EXPECT_EQ(warned, c.flagged) << c.command << "\n" << text;
+        EXPECT_EQ(ctx.resultWarnings().size(), c.flagged ? 1u : 0u) << c.command;
+    }
 }
 
 // A column reference analyses what it names or is refused: the name part

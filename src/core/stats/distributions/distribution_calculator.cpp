@@ -265,7 +265,7 @@ void runDistributionCalculator(Workbook& book, const DistributionCalculatorOptio
     report.addReportLine(reportHeader(options.mode));
     for (std::size_t i = 0; i < results.size(); ++i)
         report.addReportLine(formatReportNumber(inputs->values[i], kReportFormat) + "\t" +
-                             formatReportNumber(results[i], kReportFormat));
+                             formatReportNumber(results[i], kReportFormat, NonFiniteRule::InfinityAllowed));
 
     // NaN and infinities have no five-decimal form: they are stored as they
     // are, and the worksheet shows them as NAN, INF and -INF.

@@ -32,8 +32,12 @@ TestReportTexts testReportTexts(std::string title, double confidenceLevel,
     t.intervalCaption =
         formatGeneralNumber(percent, reportDecimalSeparator()) + "% Confidence Interval :";
     const auto [lower, upper] = engine.ConfidenceInterval();
-    t.interval = "[ " + formatReportNumber(lower, kFormat) + " , " +
-                 formatReportNumber(upper, kFormat) + " ]";
+    // A one-sided interval is open (INF); a test that has no interval (the
+    // sign test) shows NAN for it; neither is a failure. A test that could
+    // not be computed says so in its result and its p value.
+    const NonFiniteRule bound = NonFiniteRule::Allowed;
+    t.interval = "[ " + formatReportNumber(lower, kFormat, bound) + " , " +
+                 formatReportNumber(upper, kFormat, bound) + " ]";
     t.result = resultText(engine.Result());
     t.pValue = formatReportNumber(engine.Significance(), kFormat);
     return t;
