@@ -110,6 +110,13 @@ RunOutcome runGoodnessOfFit(Workbook& book, const GoodnessOfFitOptions& options,
     report.addReportLine(test.decision == THypothesisResult::hrNotReject
                              ? "Data comes from tested distribution."
                              : "Data does not come from tested distribution.");
+    if (!fit.converged) {
+        const std::string warning =
+            "Warning : the maximum-likelihood fit of the distribution did not converge "
+            "(maximum iterations reached) after " + std::to_string(fit.iterations) + " iterations.";
+        report.addReportLine(warning);
+        context.resultWarning(warning);
+    }
     report.showReportEnd();
     showColumnCharts(book, {options.variable}, options.firstDataRow, graphs, context);
     return RunOutcome::Reported;

@@ -82,7 +82,7 @@ GammaParameters GammaFit(const std::vector<double>& x, double tolerance, int max
         return -((A - 1) * sumLog - sumX / B - n * std::lgamma(A) - n * A * std::log(B));
     };
     const OptimizeResult r = optSimplex(negLogLik, {A0, B0}, tolerance, maxIteration);
-    return {r.x[0], r.x[1]};
+    return {r.x[0], r.x[1], r.stop == OptStopReason::OptResConverged, r.iterations};
 }
 
 WeibullParameters WeibullFit(const std::vector<double>& x, double tolerance, int maxIteration) {
@@ -124,7 +124,7 @@ WeibullParameters WeibullFit(const std::vector<double>& x, double tolerance, int
         return -s;
     };
     const OptimizeResult r = optSimplex(negLogLik, {a0, b0}, tolerance, maxIteration);
-    return {r.x[0], r.x[1]};
+    return {r.x[0], r.x[1], r.stop == OptStopReason::OptResConverged, r.iterations};
 }
 
 BetaParameters BetaFit(const std::vector<double>& x, double tolerance, int maxIteration) {
@@ -145,7 +145,7 @@ BetaParameters BetaFit(const std::vector<double>& x, double tolerance, int maxIt
         return -((A - 1) * sumLog + (B - 1) * sumLog1 - n * lnBeta);
     };
     const OptimizeResult r = optSimplex(negLogLik, {A0, B0}, tolerance, maxIteration);
-    return {r.x[0], r.x[1]};
+    return {r.x[0], r.x[1], r.stop == OptStopReason::OptResConverged, r.iterations};
 }
 
 double RayleighCDF(double x, double b) {
@@ -202,18 +202,24 @@ FittedDistribution fitDistribution(GofFamily family, const std::vector<double>& 
     case GofFamily::Beta: {
         const BetaParameters p = BetaFit(x);
         fit.parameters = {p.A, p.B};
+        fit.converged = p.converged;
+        fit.iterations = p.iterations;
         break;
     }
     case GofFamily::Exponential: fit.parameters = {ExponentFit(x)}; break;
     case GofFamily::Gamma: {
         const GammaParameters p = GammaFit(x);
         fit.parameters = {p.A, p.B};
+        fit.converged = p.converged;
+        fit.iterations = p.iterations;
         break;
     }
     case GofFamily::Rayleigh: fit.parameters = {RayleighFit(x)}; break;
     case GofFamily::Weibull: {
         const WeibullParameters p = WeibullFit(x);
         fit.parameters = {p.a, p.b};
+        fit.converged = p.converged;
+        fit.iterations = p.iterations;
         break;
     }
     }

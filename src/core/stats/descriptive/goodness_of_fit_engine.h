@@ -32,18 +32,18 @@ double RayleighFit(const std::vector<double>& x);
 
 // Gamma: (A shape, B scale) maximising the likelihood with the simplex from
 // the moment estimates B = s²/x̄, A = x̄/B. Values must be > 0.
-struct GammaParameters { double A, B; };
+struct GammaParameters { double A, B; bool converged = true; int iterations = 0; };
 GammaParameters GammaFit(const std::vector<double>& x, double tolerance = kGofFitTolerance,
                          int maxIteration = kGofFitMaxIteration);
 // Weibull with F(x) = 1 − exp(−a·x^b): (a, b) maximising Σ ln(f(x) + 2⁻⁵²)
 // with the simplex, started from the least-squares line of the Weibull plot.
 // Values must be > 0.
-struct WeibullParameters { double a, b; };
+struct WeibullParameters { double a, b; bool converged = true; int iterations = 0; };
 WeibullParameters WeibullFit(const std::vector<double>& x, double tolerance = kGofFitTolerance,
                              int maxIteration = kGofFitMaxIteration);
 // Beta: (A, B) maximising the likelihood with the simplex, started from the
 // geometric-mean estimates. Values must lie strictly between 0 and 1.
-struct BetaParameters { double A, B; };
+struct BetaParameters { double A, B; bool converged = true; int iterations = 0; };
 BetaParameters BetaFit(const std::vector<double>& x, double tolerance = kGofFitTolerance,
                        int maxIteration = kGofFitMaxIteration);
 
@@ -54,6 +54,10 @@ double RayleighCDF(double x, double b);
 struct FittedDistribution {
     GofFamily family = GofFamily::Normal;
     std::vector<double> parameters; // in the order of the fit routine's result
+    // An iterative (maximum-likelihood) fit that stopped at its iteration
+    // limit has converged false.
+    bool converged = true;
+    int iterations = 0;
     // P(X ≤ x) and P(X > x), the latter computed directly for the upper tail.
     double cdf(double x) const;
     double cdfc(double x) const;

@@ -119,6 +119,9 @@ TEST(GoodnessOfFit, IterativeFitsSolveTheLikelihoodEquations) {
     {
         SCOPED_TRACE("Gamma: A·B = x̄ and ln A − ψ(A) = ln x̄ − mean ln x");
         const GammaParameters g = GammaFit(positive);
+        EXPECT_TRUE(g.converged);
+        // A fit stopped at its iteration limit says so (the report warns).
+        EXPECT_FALSE(GammaFit(positive, 1e-8, 3).converged);
         EXPECT_NEAR(g.A * g.B, meanX, 1e-6);
         EXPECT_NEAR(std::log(g.A) - digamma(g.A), std::log(meanX) - meanLog, 1e-6);
     }
