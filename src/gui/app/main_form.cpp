@@ -721,6 +721,7 @@ void TMainForm::createActions() {
     defineCommand("file.new", [this] { newWorksheet(); });
     defineCommand("file.open", [this] {
         QString path = QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                    "All worksheets (*.xls *.xlsx *.ods *.csv *.txt);;"
                                                     "Excel Worksheets (*.xls);;Text (*.txt);;"
                                                     "CSV (*.csv);;Workbooks (*.xlsx *.ods);;"
                                                     "All files (*)");

@@ -14,11 +14,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 #include <QtTest>
 
 using namespace tallyra;
@@ -180,7 +183,7 @@ private slots:
         emit file->aboutToShow();
         QMenu* recent = nullptr;
         for (QAction* a : file->actions())
-            if (a->menu() && a->text() == "Recent Files")
+            if (a->menu() && a->text() == "Recent &Files")
                 recent = a->menu();
         QVERIFY(recent);
         QStringList entries;
@@ -190,6 +193,38 @@ private slots:
         QCOMPARE(entries[0], "&1 " + QString::fromStdString(dir->file("3.txt").string()));
         QCOMPARE(entries[1], "&2 " + QString::fromStdString(dir->file("5.txt").string()));
         QCOMPARE(entries[3], "&4 " + QString::fromStdString(dir->file("2.txt").string()));
+    }
+
+    // Every entry of every menu, the menu bar included, has an access key
+    // of its own within its menu.
+    void accessKeysAreUniqueInEveryMenu() {
+        form->startUp();
+        form->newWorksheet();
+        QStringList faults;
+        std::function<void(const QString&, const QList<QAction*>&)> walk =
+            [&](const QString& where, const QList<QAction*>& actions) {
+                QMap<QChar, QString> keys;
+                for (QAction* a : actions) {
+                    if (a->isSeparator() || a->text().isEmpty())
+                        continue;
+                    const QString text = a->text();
+                    const int at = text.indexOf('&');
+                    if (at < 0 || at + 1 >= text.size()) {
+                        faults << where + ": no key in " + text;
+                    } else {
+                        const QChar key = text[at + 1].toLower();
+                        if (keys.contains(key))
+                            faults << where + ": " + keys[key] + " and " + text;
+                        keys[key] = text;
+                    }
+                    if (QMenu* sub = a->menu()) {
+                        emit sub->aboutToShow(); // dynamic menus fill themselves here
+                        walk(where + " > " + text, sub->actions());
+                    }
+                }
+            };
+        walk("menu bar", form->menuBar()->actions());
+        QCOMPARE(faults.join('\n'), QString());
     }
 
     void closingWorksheets() {
