@@ -366,6 +366,9 @@ void TMainForm::worksheetCreated(WorksheetDoc& doc) {
 void TMainForm::worksheetLoaded(WorksheetDoc& doc) {
     if (TWorkSheet* window = worksheetWindow(&doc))
         window->reloadFromDocument();
+    // The caption stays WorkSheetN; the window's tooltip names the file.
+    if (auto it = worksheetWindows_.find(&doc); it != worksheetWindows_.end())
+        it->second->setToolTip(QString::fromStdString(doc.currentFilePath.string()));
 }
 
 void TMainForm::worksheetClosing(WorksheetDoc& doc) {
@@ -906,6 +909,10 @@ void TMainForm::listWindowsInMenu() {
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* sub = windows[i];
         QString caption = sub->windowTitle();
+        // A worksheet read from a file says which.
+        for (const auto& [doc, window] : worksheetWindows_)
+            if (window == sub && !doc->currentFilePath.empty())
+                caption += "  (" + QString::fromStdString(doc->currentFilePath.string()) + ")";
         caption.replace('&', "&&");
         const QString number = QString::number(i + 1);
         QAction* a = window->addAction(i < 9 ? "&" + number + " " + caption

@@ -193,6 +193,16 @@ private slots:
         QCOMPARE(entries[0], "&1 " + QString::fromStdString(dir->file("3.txt").string()));
         QCOMPARE(entries[1], "&2 " + QString::fromStdString(dir->file("5.txt").string()));
         QCOMPARE(entries[3], "&4 " + QString::fromStdString(dir->file("2.txt").string()));
+
+        // The Window menu and the window's tooltip name a worksheet's file.
+        QMenu* window = form->menu("&Window");
+        emit window->aboutToShow();
+        const QString path = QString::fromStdString(dir->file("3.txt").string());
+        bool listed = false;
+        for (QAction* a : window->actions())
+            listed = listed || a->text().endsWith("  (" + path + ")");
+        QVERIFY(listed);
+        QCOMPARE(form->findChild<QMdiArea*>()->activeSubWindow()->toolTip(), path);
     }
 
     // Every entry of every menu, the menu bar included, has an access key
