@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -524,29 +525,51 @@ void TMainForm::setSaveQuestions(SaveQuestion save, SaveAsQuestion saveAs) {
     saveAsQuestion_ = std::move(saveAs);
 }
 
+namespace {
+
+// A worksheet as the questions name it: its file, or its caption without
+// the marks of an unsaved worksheet.
+QString displayName(const WorksheetDoc& doc) {
+    if (!doc.currentFilePath.empty())
+        return QString::fromStdString(doc.currentFilePath.filename().string());
+    QString caption = QString::fromStdString(doc.caption);
+    while (caption.endsWith('*'))
+        caption.chop(1);
+    return caption;
+}
+
+} // namespace
+
+TMainForm::SaveAnswer TMainForm::askSave(const QString& question, const QString& save,
+                                         const QString& discard) {
+    if (saveQuestion_)
+        return saveQuestion_(question);
+    QMessageBox box(QMessageBox::Question, "Tallyra", question, QMessageBox::NoButton, this);
+    QPushButton* saveButton = box.addButton(save, QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(discard, QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(saveButton);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    return clicked == saveButton      ? SaveAnswer::Save
+           : clicked == discardButton ? SaveAnswer::Discard
+                                      : SaveAnswer::Cancel;
+}
+
 bool TMainForm::confirmClose(WorksheetDoc& doc) {
     if (!doc.isModified())
         return true;
-    const QString name = doc.currentFilePath.empty()
-                             ? QString::fromStdString(doc.caption)
-                             : QString::fromStdString(doc.currentFilePath.filename().string());
-    const QString question = "Save changes to " + name + "?";
-    SaveAnswer answer = SaveAnswer::Cancel;
-    if (saveQuestion_) {
-        answer = saveQuestion_(question);
-    } else {
+    if (!saveQuestion_)
         if (QMdiSubWindow* sub = worksheetWindows_.count(&doc) ? worksheetWindows_[&doc] : nullptr)
             mdi_->setActiveSubWindow(sub);
-        const auto button = QMessageBox::question(
-            this, "Tallyra", question,
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        answer = button == QMessageBox::Save      ? SaveAnswer::Save
-                 : button == QMessageBox::Discard ? SaveAnswer::Discard
-                                                  : SaveAnswer::Cancel;
-    }
+    const SaveAnswer answer =
+        askSave("Save changes to " + displayName(doc) + "?", "&Save", "&Discard");
     if (answer != SaveAnswer::Save)
         return answer == SaveAnswer::Discard;
+    return saveBeforeClosing(doc);
+}
 
+bool TMainForm::saveBeforeClosing(WorksheetDoc& doc) {
     // Saving acts on the active worksheet.
     WorksheetDoc* wasActive = workbench_->activeWorkSheet();
     workbench_->activate(doc);
@@ -571,10 +594,23 @@ bool TMainForm::confirmClose(WorksheetDoc& doc) {
 bool TMainForm::confirmExit() {
     if (!workbench_)
         return true;
-    // Copied: a worksheet asked about stays open until the program ends.
-    const std::vector<WorksheetDoc*> docs = workbench_->worksheetStack();
-    for (WorksheetDoc* doc : docs)
-        if (!confirmClose(*doc))
+    std::vector<WorksheetDoc*> modified;
+    for (WorksheetDoc* doc : workbench_->worksheetStack())
+        if (doc->isModified())
+            modified.push_back(doc);
+    if (modified.size() <= 1)
+        return modified.empty() || confirmClose(*modified.front());
+    // One question for them all.
+    QStringList names;
+    for (const WorksheetDoc* doc : modified)
+        names << displayName(*doc);
+    const SaveAnswer answer =
+        askSave("Save changes to the modified worksheets " + names.join(", ") + "?",
+                "&Save All", "&Discard All");
+    if (answer != SaveAnswer::Save)
+        return answer == SaveAnswer::Discard;
+    for (WorksheetDoc* doc : modified)
+        if (!saveBeforeClosing(*doc))
             return false;
     return true;
 }

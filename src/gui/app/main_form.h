@@ -95,7 +95,9 @@ public:
     // it when told to (Save As when it has no file). True when it may close;
     // false after Cancel or a failed or cancelled save.
     bool confirmClose(WorksheetDoc& doc);
-    // The same for every open worksheet, before the program ends.
+    // Before the program ends: one modified worksheet gets that question;
+    // several get one question listing them, answered with Save All,
+    // Discard All or Cancel.
     bool confirmExit();
 
     // The data selection windows, shown on demand (one instance each).
@@ -117,6 +119,13 @@ protected:
     void historyChanged() override;
 
 private:
+    // The question with buttons `save` and `discard` (each with its access
+    // key) and Cancel; the test hook answers it when set.
+    SaveAnswer askSave(const QString& question, const QString& save, const QString& discard);
+    // Saves a worksheet about to close (Save As when it has no file); false
+    // when that failed or was cancelled.
+    bool saveBeforeClosing(WorksheetDoc& doc);
+
     // WorkbenchListener
     void worksheetCreated(WorksheetDoc& doc) override;
     void worksheetLoaded(WorksheetDoc& doc) override;

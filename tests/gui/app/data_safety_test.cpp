@@ -147,7 +147,7 @@ class DataSafetyTest : public QObject {
         first->book.setNumberRC(2, 1, 5);
         answers = {Answer::Cancel};
         form->closeActiveWorksheet();
-        QCOMPARE(asked, QStringList{"Save changes to WorkSheet1***?"});
+        QCOMPARE(asked, QStringList{"Save changes to WorkSheet1?"});
         QCOMPARE(form->workbench().activeWorkSheet(), first);
         answers = {Answer::Discard};
         form->closeActiveWorksheet();
@@ -181,20 +181,34 @@ class DataSafetyTest : public QObject {
         QVERIFY(!form->workbench().activeWorkSheet()->book.isEmpty());
     }
 
-    void exitAsksForEveryModifiedWorksheet() {
-        form->activeWorkbook()->setNumberRC(2, 1, 1);
+    // Several modified worksheets get one question at exit: Cancel keeps
+    // everything, Save All saves each (Save As for one without a file),
+    // Discard All ends without saving.
+    void exitAsksOnceForTheModifiedWorksheets() {
+        auto path = dir->write("data.txt", "X\n1\n");
+        form->openWorksheetFile(QString::fromStdString(path.string()));
+        form->activeWorkbook()->setNumberRC(3, 1, 2);
         form->newWorksheet();
-        form->activeWorkbook()->setNumberRC(2, 1, 2);
-        form->newWorksheet(); // untouched: no question
-        // Discard the first, cancel at the second: nothing closes.
-        answers = {Answer::Discard, Answer::Cancel};
+        form->activeWorkbook()->setNumberRC(2, 1, 7);
+        form->newWorksheet(); // untouched: not named
+        answers = {Answer::Cancel};
         QVERIFY(!form->close());
-        QCOMPARE(asked, (QStringList{"Save changes to WorkSheet1***?",
-                                     "Save changes to WorkSheet2***?"}));
+        QCOMPARE(asked, QStringList{"Save changes to the modified worksheets data.txt, WorkSheet2?"});
         QCOMPARE(captions(*form),
                  (QStringList{"Session", "WorkSheet1***", "WorkSheet2***", "WorkSheet3***"}));
-        answers = {Answer::Discard, Answer::Discard};
+
+        saveAsPath = QString::fromStdString(dir->file("second").string());
+        answers = {Answer::Save};
         QVERIFY(form->confirmExit());
+        QCOMPARE(readWorksheetFile(path).textRC(3, 1), std::string("2"));
+        QCOMPARE(readWorksheetFile(dir->file("second.txt")).textRC(2, 1), std::string("7"));
+
+        form->activeWorkbook()->setNumberRC(2, 1, 8);
+        form->workbench().activate(*form->workbench().worksheetStack()[0]);
+        form->activeWorkbook()->setNumberRC(4, 1, 3);
+        answers = {Answer::Discard};
+        QVERIFY(form->confirmExit());
+        QCOMPARE(readWorksheetFile(path).textRC(4, 1), std::string(""));
     }
 
   private:
