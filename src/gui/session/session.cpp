@@ -143,25 +143,43 @@ void TSession::setReportTabs(int count, std::string_view sampleFormat) {
 void TSession::setReportTabStops(const std::vector<double>& stops) {
     // Stops given one by one start a table of their own, kept as given.
     ++tableNumber_;
-    tableMinimum_ = stops.size() >= 2 ? stops[1] - stops[0] : 0;
+    tableMinimum_ = stops.size() >= 2 ? stops[1] - stops[0] : (stops.empty() ? 0 : stops[0]);
     setTableStops(stops);
 }
+
+namespace {
+
+// The stops of a table after widening to `spacing`: equal steps from 0, or,
+// for a table of one stop (a label column), that stop.
+std::vector<double> stopsForSpacing(int count, double spacing) {
+    return count == 1 ? std::vector<double>{spacing} : tallyra::reportTabStops(count, spacing);
+}
+
+} // namespace
 
 void TSession::setTableStops(std::vector<double> stops) {
     tabStops_ = std::move(stops);
     lineFormat_ = blockFormatWithTabs(tabStops_);
-    if (tabStops_.size() >= 2) {
+    if (isTable()) {
         lineFormat_.setProperty(kTableNumberProperty, tableNumber_);
         lineFormat_.setProperty(kTableMinimumProperty, tableMinimum_);
     }
 }
 
+bool TSession::isTable() const {
+    // Equal steps from 0, or a single stop after a label column.
+    return tabStops_.size() >= 2 || (tabStops_.size() == 1 && tabStops_[0] > 0);
+}
+
 void TSession::widenTableFor(std::string_view line) {
     const TextWidths::Face& face = edit_->textWidths().face(insertion_.font().resolve(baseFont()));
+    // One stop: the label before it must fit.
+    const std::size_t measured = std::max<std::size_t>(tabStops_.size(), 2);
     double needed = std::ceil(tabSpacingNeeded(
-        line, tabStops_.size(), [&face](std::string_view cell) { return face.points(cell); }));
-    if (needed <= tabStops_[1] - tabStops_[0]) return;
-    setTableStops(tallyra::reportTabStops(static_cast<int>(tabStops_.size()), needed));
+        line, measured, [&face](std::string_view cell) { return face.points(cell); }));
+    const double spacing = tabStops_.size() == 1 ? tabStops_[0] : tabStops_[1] - tabStops_[0];
+    if (needed <= spacing) return;
+    setTableStops(stopsForSpacing(static_cast<int>(tabStops_.size()), needed));
     // The lines of this table so far are the last blocks carrying its number.
     for (QTextBlock b = edit_->document()->lastBlock();
          b.isValid() && b.blockFormat().intProperty(kTableNumberProperty) == tableNumber_;
@@ -191,21 +209,21 @@ void TSession::fitTablesToFonts() {
         for (; block.isValid() && block.blockFormat().intProperty(kTableNumberProperty) == number;
              block = block.next()) {
             ReportParagraph paragraph;
-            paragraph.tabStops = tallyra::reportTabStops(count, minimum);
+            paragraph.tabStops = tallyra::reportTabStops(std::max(count, 2), minimum);
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 paragraph.runs.push_back({it.fragment().text().toStdString(),
                                           toTextStyle(it.fragment().charFormat(), base)});
             spacing = std::max(spacing, std::ceil(tabSpacingNeeded(paragraph, width)));
             lines.push_back(block);
         }
-        QTextBlockFormat widened = blockFormatWithTabs(tallyra::reportTabStops(count, spacing));
+        QTextBlockFormat widened = blockFormatWithTabs(stopsForSpacing(count, spacing));
         widened.setProperty(kTableNumberProperty, number);
         widened.setProperty(kTableMinimumProperty, minimum);
         for (const QTextBlock& line : lines)
             if (line.blockFormat() != widened) QTextCursor(line).setBlockFormat(widened);
         if (number == tableNumber_) {
             tableMinimum_ = minimum;
-            setTableStops(tallyra::reportTabStops(count, spacing));
+            setTableStops(stopsForSpacing(count, spacing));
         }
     }
     group.endEditBlock();
@@ -251,7 +269,7 @@ void TSession::appendParagraph(std::string_view text) {
     }
     if (!text.empty()) cursor.insertText(fromUtf8(text), insertion_);
     blank_ = false;
-    if (tabStops_.size() >= 2 && text.find('\t') != std::string_view::npos) widenTableFor(text);
+    if (isTable() && text.find('\t') != std::string_view::npos) widenTableFor(text);
 }
 
 void TSession::addReportLine(std::string_view text) {

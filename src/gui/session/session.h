@@ -170,6 +170,8 @@ class TSession : public QWidget, public ReportWriter {
     void appendLine(std::string_view text);
     void appendParagraph(std::string_view text);
     void setTableStops(std::vector<double> stops);
+    // The current stops make a table: equal steps, or one stop after a label.
+    bool isTable() const;
     void widenTableFor(std::string_view line);
     void fitTablesToFonts();
 

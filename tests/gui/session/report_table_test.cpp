@@ -110,7 +110,37 @@ class ReportTableTest : public QObject {
     void anovaAndDescribeTablesLineUpOnTheirStops();
     void aFontChangeFitsTheTablesAgain();
     void copiedTablesAreTables();
+    void aLabelTableOfOneStopFitsItsLongestLabel();
 };
+
+// A table of one stop (labels, then values) moves its stop past the longest
+// label, so that every value starts at the same place.
+void ReportTableTest::aLabelTableOfOneStopFitsItsLongestLabel() {
+    TSession session;
+    session.resize(2400, 600);
+    session.show();
+    session.setReportTabStops({40});
+    for (const char* line : {"R squared : \t0.9876", "Adjusted R squared :\t0.9801",
+                             "F value : \t1234.5678"})
+        session.addReportLine(line);
+    QTextDocument* doc = session.richEdit()->document();
+    QList<double> valueStarts;
+    double widestLabel = 0;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const qsizetype tab = text.indexOf('\t');
+        if (tab < 0) continue;
+        doc->documentLayout()->blockBoundingRect(block);
+        QTextLine line = block.layout()->lineAt(0);
+        const double origin = line.cursorToX(0);
+        widestLabel = std::max(widestLabel, line.cursorToX(static_cast<int>(tab)) - origin);
+        valueStarts << line.cursorToX(static_cast<int>(tab + 1)) - origin;
+    }
+    QCOMPARE(valueStarts.size(), 3);
+    QCOMPARE(valueStarts[0], valueStarts[2]);
+    QCOMPARE(valueStarts[1], valueStarts[2]);
+    QVERIFY2(valueStarts[0] > widestLabel, qPrintable(QString("%1 %2").arg(valueStarts[0]).arg(widestLabel)));
+}
 
 void ReportTableTest::anovaAndDescribeTablesLineUpOnTheirStops() {
     TSession session;
