@@ -77,6 +77,9 @@ public:
     const std::string& scriptFolder() const { return scriptFolder_; }
     void setScriptFolder(std::string folder) { scriptFolder_ = std::move(folder); }
 
+    // Called by the command runner before each run.
+    virtual void runStarting() {}
+
     // Data warnings: notes about the data a run read that do not stop it
     // (numbers left below the empty cell that ends a column). A run collects
     // them, each text once; the command runner writes them to the report

@@ -37,6 +37,7 @@ RunOutcome CommandRegistry::execute(const CommandLine& line, Workbook& book,
     if (!command)
         throw Error("Unknown command '" + line.name + "'. Try --help for the list of commands.");
     context.clearDataWarnings();
+    context.runStarting();
     const long nonFiniteBefore = nonFiniteReportNumbers();
     RunOutcome outcome;
     try {

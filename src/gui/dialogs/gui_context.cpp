@@ -8,6 +8,8 @@
 #include "gui/message_box.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace tallyra {
 
@@ -49,6 +51,7 @@ ChartId GuiAnalysisContext::showChart(const ChartSpec& chart) {
     if (chart.grid)
         placeGridChartWindow(window);
     chartWindows_.emplace_back(window);
+    report_.chartBeforeEnd = window;
     return static_cast<ChartId>(chartWindows_.size()) - 1;
 }
 
@@ -114,6 +117,13 @@ void GuiAnalysisContext::DialogClosingReport::showReportEnd() {
     if (AnalysisDialog* dialog = dialogs_.runningDialog())
         dialog->accept();
     session_().showReportEnd();
+    if (chartBeforeEnd) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(chartBeforeEnd->parentWidget())) {
+            if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+            sub->raise();
+        }
+    }
+    chartBeforeEnd = nullptr;
 }
 
 } // namespace tallyra

@@ -27,6 +27,7 @@ public:
     GuiAnalysisContext(QWidget* window, DialogRegistry& dialogs,
                        std::function<ReportWriter&()> session, ChartHost* charts = nullptr);
 
+    void runStarting() override { report_.chartBeforeEnd = nullptr; }
     void showMessage(const std::string& text) override;
     void showWarning(const std::string& text) override;
     ReportWriter& report() override { return report_; }
@@ -62,7 +63,10 @@ private:
         void addReportLine(std::string_view text) override { session_().addReportLine(text); }
         void addReportTitle(std::string_view text) override { session_().addReportTitle(text); }
         void addReportHeader(std::string_view text) override { session_().addReportHeader(text); }
+        // Shows the session at the report's end; a chart the run opened
+        // before it is brought back on top, so a run's last chart is in front.
         void showReportEnd() override;
+        QPointer<QWidget> chartBeforeEnd;
         void addReportBoldLine(std::string_view text) override {
             session_().addReportBoldLine(text);
         }

@@ -237,6 +237,22 @@ private slots:
         QCOMPARE(faults.join('\n'), QString());
     }
 
+    // A run that draws its chart before the report ends (trend) leaves the
+    // chart in front of the session, as one that draws it after does.
+    void aRunsLastChartIsInFront() {
+        form->startUp();
+        Workbook* book = form->activeWorkbook();
+        book->setTextRC(1, 1, "Y");
+        for (int row = 2; row <= 9; ++row)
+            book->setNumberRC(row, 1, row * 1.5 + (row % 3));
+        form->runCommand("trend var=C1");
+        QMdiSubWindow* active = form->findChild<QMdiArea*>()->activeSubWindow();
+        QVERIFY(active);
+        QVERIFY2(active->windowTitle().startsWith("Trend Analysis"), qPrintable(active->windowTitle()));
+        form->runCommand("describe vars=C1");
+        QCOMPARE(form->findChild<QMdiArea*>()->activeSubWindow()->windowTitle(), QString("Session"));
+    }
+
     void closingWorksheets() {
         form->startUp();
         form->newWorksheet();
