@@ -1,6 +1,7 @@
 #include "gui/charts/chart_renderer.h"
 #include "gui/charts/chart_extras_renderer.h"
 
+#include "core/charts/bar_width.h"
 #include "core/report/number_format.h"
 #include "gui/charts/chart_axis_ticker.h"
 #include "gui/charts/chart_type_plottables.h"
@@ -208,17 +209,6 @@ QVector<double> markNumbers(const ChartSeries& s, const SeriesData& data, bool s
     return data.values;
 }
 
-double defaultBarWidth(const QVector<double>& keys) {
-    std::vector<double> sorted(keys.begin(), keys.end());
-    std::sort(sorted.begin(), sorted.end());
-    double gap = 0;
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-        double d = sorted[i] - sorted[i - 1];
-        if (d > 0 && (gap == 0 || d < gap))
-            gap = d;
-    }
-    return gap > 0 ? gap * 0.7 : 0.7;
-}
 
 QCPAbstractPlottable* addLineLike(QCustomPlot& plot, const ChartSeries& s, const QColor& color,
                                   std::vector<ValueMarks*>& marks) {
@@ -299,10 +289,13 @@ QCPAbstractPlottable* addBars(QCustomPlot& plot, const ChartSeries& s, const QCo
     SeriesData data = drawablePoints(s, plot.xAxis, plot.yAxis, horizontal);
     auto* bars = new QCPBars(keyAxis, valueAxis);
     bars->setData(data.keys, data.values);
-    bars->setWidth(s.barWidth > 0 ? s.barWidth : defaultBarWidth(data.keys));
+    const BarWidth width = defaultBarWidth({data.keys.begin(), data.keys.end()});
+    bars->setWidth(s.barWidth > 0 ? s.barWidth : width.width);
     bars->setPen(s.pen.color || s.kind == SeriesKind::Histogram ? seriesPen(s, color)
                                                                  : QPen(color.darker(150)));
-    bars->setBrush(fillColor(s, color));
+    QColor fill = fillColor(s, color);
+    if (s.barWidth <= 0 && width.overlap) fill.setAlpha(std::min(fill.alpha(), 150));
+    bars->setBrush(fill);
     if (s.stacked) {
         bars->setStackingGap(0);
         if (lastStacked)

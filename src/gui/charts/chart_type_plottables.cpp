@@ -1,5 +1,6 @@
 #include "gui/charts/chart_type_plottables.h"
 
+#include "core/charts/bar_width.h"
 #include "core/report/number_format.h"
 #include "gui/charts/chart_renderer.h"
 
@@ -122,6 +123,9 @@ public:
                const QColor& color)
         : QCPBars(keyAxis, valueAxis), series_(series), color_(color) {}
 
+    // Bars that overlap are drawn translucent: none hides another.
+    void setTranslucent(bool on) { translucent_ = on; }
+
     // The column's segments, bottom to top: [lower, upper] per point.
     void setSegments(double position, const std::vector<double>& values) {
         double sum = 0;
@@ -174,7 +178,8 @@ protected:
     }
 
 private:
-    void drawOne(QCPPainter* p, const BarShape& b, const QColor& color, bool topCap) const {
+    void drawOne(QCPPainter* p, const BarShape& b, QColor color, bool topCap) const {
+        if (translucent_) color.setAlpha(std::min(color.alpha(), 150));
         if (b.right - b.left < kMinShadedWidth)
             return drawFlatBar(p, b, color);
         switch (series_.barStyle) {
@@ -241,6 +246,7 @@ private:
 
     const ChartSeries series_;
     QColor color_;
+    bool translucent_ = false;
     bool stacked_ = false;
     std::vector<double> lower_, upper_;
 };
@@ -585,13 +591,9 @@ QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& cha
     }
     // Point colours follow the worksheet order: keep it when the keys are.
     bars->setData(keys, values, std::is_sorted(keys.begin(), keys.end()));
-    double gap = 0;
-    std::vector<double> sorted(keys.begin(), keys.end());
-    std::sort(sorted.begin(), sorted.end());
-    for (std::size_t i = 1; i < sorted.size(); ++i)
-        if (const double d = sorted[i] - sorted[i - 1]; d > 0 && (gap == 0 || d < gap))
-            gap = d;
-    bars->setWidth(s.barWidth > 0 ? s.barWidth : (gap > 0 ? gap : 1) * 0.7);
+    const BarWidth width = defaultBarWidth({keys.begin(), keys.end()});
+    bars->setWidth(s.barWidth > 0 ? s.barWidth : width.width);
+    bars->setTranslucent(s.barWidth <= 0 && width.overlap);
     return bars;
 }
 
