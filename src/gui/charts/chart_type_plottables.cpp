@@ -319,7 +319,9 @@ protected:
     }
 
 private:
-    bool labelled() const { return !series_.texts.empty() || series_.marks; }
+    // Every slice wide enough to point at is labelled with its value and
+    // share (and its text, where the series has texts).
+    bool labelled() const { return true; }
 
     double radius() const {
         const double sx = std::fabs(mKeyAxis->coordToPixel(position_ + 1) -
@@ -331,10 +333,10 @@ private:
     QString sliceText(std::size_t i) const {
         const QString label =
             i < series_.texts.size() ? QString::fromStdString(series_.texts[i]) : QString();
-        if (!series_.marks)
-            return label;
-        const QString number = markNumber(series_.y[i]);
-        return label.isEmpty() ? number : label + " (" + number + ")";
+        const QString share = QString::fromStdString(
+            formatChartNumber(series_.y[i] / total_ * 100, "0.0", '.'));
+        const QString number = markNumber(series_.y[i]) + " (" + share + " %)";
+        return label.isEmpty() ? number : label + ": " + number;
     }
 
     // Each slice's text outside the pie at its middle angle, with a short
