@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
@@ -942,17 +943,21 @@ void TMainForm::listWindowsInMenu() {
     if (windows.isEmpty())
         return;
     windowListActions_.push_back(window->addSeparator());
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* sub = windows[i];
+    auto captionOf = [this](QMdiSubWindow* sub) {
         QString caption = sub->windowTitle();
         // A worksheet read from a file says which.
         for (const auto& [doc, window] : worksheetWindows_)
             if (window == sub && !doc->currentFilePath.empty())
                 caption += "  (" + QString::fromStdString(doc->currentFilePath.string()) + ")";
+        return caption;
+    };
+    // The first nine by number; the others through a chooser.
+    for (int i = 0; i < windows.size() && i < 9; ++i) {
+        QMdiSubWindow* sub = windows[i];
+        QString caption = captionOf(sub);
         caption.replace('&', "&&");
         const QString number = QString::number(i + 1);
-        QAction* a = window->addAction(i < 9 ? "&" + number + " " + caption
-                                             : number + " " + caption);
+        QAction* a = window->addAction("&" + number + " " + caption);
         a->setCheckable(true);
         a->setChecked(sub == mdi_->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
@@ -963,6 +968,26 @@ void TMainForm::listWindowsInMenu() {
             mdi_->setActiveSubWindow(sub);
         });
         windowListActions_.push_back(a);
+    }
+    if (windows.size() > 9) {
+        QAction* more = window->addAction("Mo&re Windows...");
+        connect(more, &QAction::triggered, this, [this, captionOf] {
+            const QList<QMdiSubWindow*> all = mdi_->subWindowList();
+            QStringList captions;
+            for (QMdiSubWindow* sub : all)
+                captions << captionOf(sub);
+            bool chosen = false;
+            const int current = static_cast<int>(all.indexOf(mdi_->activeSubWindow()));
+            const QString pick = QInputDialog::getItem(this, "Windows", "Activate:", captions,
+                                                       std::max(current, 0), false, &chosen);
+            const qsizetype at = captions.indexOf(pick);
+            if (chosen && at >= 0) {
+                if (all[at]->isMinimized())
+                    all[at]->showNormal();
+                mdi_->setActiveSubWindow(all[at]);
+            }
+        });
+        windowListActions_.push_back(more);
     }
 }
 
@@ -1045,7 +1070,6 @@ void TMainForm::tile(Qt::Orientation orientation) {
     if (windows.isEmpty())
         return;
     const QRect area = mdi_->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
     constexpr QSize kMinTile(320, 200);
     const bool horizontal = orientation == Qt::Horizontal;
     const int along = horizontal ? area.height() : area.width();
@@ -1053,7 +1077,20 @@ void TMainForm::tile(Qt::Orientation orientation) {
     const int minAlong = horizontal ? kMinTile.height() : kMinTile.width();
     const int minAcross = horizontal ? kMinTile.width() : kMinTile.height();
     const int fitAlong = std::max(1, along / minAlong);
-    const int lines = std::min((n + fitAlong - 1) / fitAlong, std::max(1, across / minAcross));
+    const int maxLines = std::max(1, across / minAcross);
+    // Beyond what fits at the smallest readable size, the most recently
+    // used windows are tiled and the others cascaded behind them.
+    if (static_cast<int>(windows.size()) > fitAlong * maxLines) {
+        QList<QMdiSubWindow*> byUse;
+        for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::ActivationHistoryOrder))
+            if (windows.contains(w))
+                byUse.append(w);
+        const QList<QMdiSubWindow*> older = byUse.mid(0, byUse.size() - fitAlong * maxLines);
+        cascadeWindows(older);
+        windows.removeIf([&](QMdiSubWindow* w) { return older.contains(w); });
+    }
+    const int n = static_cast<int>(windows.size());
+    const int lines = std::min((n + fitAlong - 1) / fitAlong, maxLines);
     const int perLine = (n + lines - 1) / lines;
     for (int i = 0; i < n; ++i) {
         const int line = i / perLine, pos = i % perLine;
@@ -1063,6 +1100,7 @@ void TMainForm::tile(Qt::Orientation orientation) {
         const QRect r = horizontal ? QRect(c0, a0, c1 - c0, a1 - a0) : QRect(a0, c0, a1 - a0, c1 - c0);
         windows[i]->showNormal();
         windows[i]->setGeometry(r);
+        windows[i]->raise();
     }
 }
 
@@ -1070,13 +1108,18 @@ void TMainForm::tile(Qt::Orientation orientation) {
 // title bar lower and further right, starting again at the top left when
 // the next would leave the area.
 void TMainForm::cascade() {
-    const QRect area = mdi_->viewport()->rect();
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (!w->isMinimized() && w->isVisible())
             windows.append(w);
     if (windows.isEmpty())
         return;
+    cascadeWindows(windows);
+    placedWindows_ = static_cast<int>(windows.size());
+}
+
+void TMainForm::cascadeWindows(const QList<QMdiSubWindow*>& windows) {
+    const QRect area = mdi_->viewport()->rect();
     const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     const QSize size = QSize(area.width() * 3 / 5, area.height() * 3 / 5)
                            .expandedTo(QSize(640, 420))
@@ -1089,7 +1132,6 @@ void TMainForm::cascade() {
         windows[i]->setGeometry(QRect(QPoint(k * step, k * step), size));
         windows[i]->raise();
     }
-    placedWindows_ = static_cast<int>(windows.size());
 }
 
 void TMainForm::arrangeIcons() {

@@ -145,6 +145,8 @@ private:
     void listWindowsInMenu();
     void tile(Qt::Orientation orientation);
     void cascade();
+    // Cascades these windows from the top left, in order, each raised.
+    void cascadeWindows(const QList<QMdiSubWindow*>& windows);
     void placeNewWindow(QMdiSubWindow* window, QSize preferred);
     void arrangeIcons();
     void showMessage(const QString& text);

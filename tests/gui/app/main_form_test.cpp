@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <QtTest>
 
@@ -116,6 +117,33 @@ private slots:
             QCOMPARE(inside(w), QString());
             QVERIFY(w->height() >= 420);
         }
+
+        // Thirty windows: those that fit are tiled at a readable size (the
+        // most recently used), the rest cascaded behind them.
+        for (int i = 9; i < 30; ++i) {
+            ChartSpec chart;
+            chart.caption = "Chart " + std::to_string(i);
+            form->analysisContext().showChart(chart);
+        }
+        form->action("window.tileHorizontally")->trigger();
+        int tiled = 0;
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            QCOMPARE(inside(w), QString());
+            QVERIFY2(w->height() >= 200, qPrintable(QString::number(w->height())));
+            tiled += w->height() < 420;
+        }
+        QVERIFY(tiled > 0);
+        QCOMPARE(mdi->activeSubWindow()->height() < 420, true); // the newest is among the tiles
+
+        // The Window menu numbers the first nine; the rest are a chooser away.
+        QMenu* window = form->menu("&Window");
+        emit window->aboutToShow();
+        QStringList entries;
+        for (QAction* a : window->actions())
+            if (!a->isSeparator() && !a->menu()) entries << a->text();
+        QVERIFY(entries.contains("Mo&re Windows..."));
+        QVERIFY(std::none_of(entries.begin(), entries.end(),
+                             [](const QString& t) { return t.startsWith("10 ") || t.startsWith("&10"); }));
     }
 
     void everyToolButtonAndFileCommandHasAPicture() {
