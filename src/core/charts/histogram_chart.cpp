@@ -97,6 +97,9 @@ ChartSeries histogramSeries(const HistogramBars& bars, const std::string& title)
     series.y = bars.heights;
     series.barWidth = bars.classes.width;
     series.pen.color = chart_colors::kBlack;
+    // Outlines of many narrow bars would merge into a black mass.
+    if (bars.classes.centres.size() > static_cast<std::size_t>(kMaxAutomaticClasses))
+        series.pen.style = PenStyle::None;
     return series;
 }
 

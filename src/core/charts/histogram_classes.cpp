@@ -57,7 +57,7 @@ int automaticClassCount(std::size_t n) {
     if (n <= 1)
         return 0;
     float k = 1.87f * std::pow(static_cast<float>(n - 1), 0.4f) + 0.5f;
-    return static_cast<int>(std::trunc(k));
+    return std::min(static_cast<int>(std::trunc(k)), kMaxAutomaticClasses);
 }
 
 HistogramClasses histogramClasses(const std::vector<double>& values, int chosenCount) {

@@ -30,7 +30,10 @@ struct DataResolution {
 DataResolution dataResolution(const std::vector<double>& values);
 
 // The automatic number of classes for n values: trunc(1.87·(n−1)^0.4 + 0.5)
-// in single precision (0 for n ≤ 1).
+// in single precision (0 for n ≤ 1), at most kMaxAutomaticClasses, which a
+// chart window still draws as separate bars (the formula reaches it at about
+// 21,000 values and gives 470 classes for a million).
+inline constexpr int kMaxAutomaticClasses = 100;
 int automaticClassCount(std::size_t n);
 
 struct HistogramClasses {

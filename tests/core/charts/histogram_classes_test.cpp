@@ -46,6 +46,8 @@ TEST(HistogramClasses, AutomaticClassCount) {
     EXPECT_EQ(automaticClassCount(13), 5);
     EXPECT_EQ(automaticClassCount(2), 2);
     EXPECT_EQ(automaticClassCount(1), 0);
+    EXPECT_EQ(automaticClassCount(20000), 98);
+    EXPECT_EQ(automaticClassCount(1000000), 100); // 470 by the formula: capped
 }
 
 // The class rule: discrete data get one class per recorded value, everything
