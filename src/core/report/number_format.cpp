@@ -383,26 +383,30 @@ std::atomic<long> nonFiniteCount{0};
 
 long nonFiniteReportNumbers() { return nonFiniteCount.load(std::memory_order_relaxed); }
 
-std::string formatReportNumber(double value, std::string_view format, NonFiniteRule rule) {
-    const bool counted = rule == NonFiniteRule::Counted
-                             ? !std::isfinite(value)
-                             : rule == NonFiniteRule::InfinityAllowed && std::isnan(value);
-    if (counted) ++nonFiniteCount;
-    // Printed without counting again.
-    if (fullPrecision.load(std::memory_order_relaxed)) {
-        if (!std::isfinite(value)) return nonFiniteText(value);
-        return fullPrecisionText(value, format, reportDecimalSeparator());
-    }
-    return formatNumber(value, format, reportDecimalSeparator(), nullptr);
-}
+namespace {
 
-std::string formatReportNumber(double value, std::string_view format, char decimalSeparator) {
-    if (!std::isfinite(value)) ++nonFiniteCount;
+// A report number in its picture, or in full precision when that is on.
+std::string reportText(double value, std::string_view format, char decimalSeparator) {
     if (fullPrecision.load(std::memory_order_relaxed)) {
         if (!std::isfinite(value)) return nonFiniteText(value);
         return fullPrecisionText(value, format, decimalSeparator);
     }
     return formatNumber(value, format, decimalSeparator, nullptr);
+}
+
+} // namespace
+
+std::string formatReportNumber(double value, std::string_view format, NonFiniteRule rule) {
+    const bool counted = rule == NonFiniteRule::Counted
+                             ? !std::isfinite(value)
+                             : rule == NonFiniteRule::InfinityAllowed && std::isnan(value);
+    if (counted) ++nonFiniteCount;
+    return reportText(value, format, reportDecimalSeparator());
+}
+
+std::string formatReportNumber(double value, std::string_view format, char decimalSeparator) {
+    if (!std::isfinite(value)) ++nonFiniteCount;
+    return reportText(value, format, decimalSeparator);
 }
 
 std::string formatReportNumber(double value, std::string_view format) {

@@ -93,13 +93,18 @@ WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
     return *target;
 }
 
+std::string WorksheetDoc::plainCaption() const {
+    return caption.substr(0, caption.find_last_not_of('*') + 1);
+}
+
+std::string WorksheetDoc::name() const {
+    return currentFilePath.empty() ? plainCaption() : currentFilePath.filename().string();
+}
+
 WorksheetDoc* Workbench::findWorksheet(const std::string& name) const {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const WorksheetDoc& doc = **it;
-        std::string caption = doc.caption;
-        while (!caption.empty() && caption.back() == '*')
-            caption.pop_back();
-        if (caption == name || (!doc.currentFilePath.empty() &&
+        if (doc.plainCaption() == name || (!doc.currentFilePath.empty() &&
                                 (doc.currentFilePath.filename().string() == name ||
                                  doc.currentFilePath.string() == name)))
             return *it;

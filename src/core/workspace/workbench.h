@@ -23,6 +23,11 @@ struct WorksheetDoc {
     // True when the cells changed since the worksheet was created, read or
     // saved: closing it then asks whether to save.
     bool isModified() const { return book.revision() != savedRevision; }
+    // The caption without the marks of a new worksheet ("WorkSheet2").
+    std::string plainCaption() const;
+    // The name questions, the History and `use sheet=` know it by: its
+    // file's name, or plainCaption when it has no file.
+    std::string name() const;
 };
 
 // Told about changes to the set of worksheets, so that windows follow.

@@ -278,15 +278,7 @@ std::string TMainForm::activeWorksheetFile() {
 }
 
 std::string TMainForm::activeWorksheetName() {
-    if (!workbench_)
-        return {};
-    const WorksheetDoc& doc = *workbench_->activeWorkSheet();
-    if (!doc.currentFilePath.empty())
-        return doc.currentFilePath.filename().string();
-    std::string caption = doc.caption;
-    while (!caption.empty() && caption.back() == '*')
-        caption.pop_back();
-    return caption;
+    return workbench_ ? workbench_->activeWorkSheet()->name() : std::string();
 }
 
 bool TMainForm::activateWorksheet(const std::string& name) {
@@ -526,21 +518,6 @@ void TMainForm::setSaveQuestions(SaveQuestion save, SaveAsQuestion saveAs) {
     saveAsQuestion_ = std::move(saveAs);
 }
 
-namespace {
-
-// A worksheet as the questions name it: its file, or its caption without
-// the marks of an unsaved worksheet.
-QString displayName(const WorksheetDoc& doc) {
-    if (!doc.currentFilePath.empty())
-        return QString::fromStdString(doc.currentFilePath.filename().string());
-    QString caption = QString::fromStdString(doc.caption);
-    while (caption.endsWith('*'))
-        caption.chop(1);
-    return caption;
-}
-
-} // namespace
-
 TMainForm::SaveAnswer TMainForm::askSave(const QString& question, const QString& save,
                                          const QString& discard) {
     if (saveQuestion_)
@@ -564,7 +541,7 @@ bool TMainForm::confirmClose(WorksheetDoc& doc) {
         if (QMdiSubWindow* sub = worksheetWindows_.count(&doc) ? worksheetWindows_[&doc] : nullptr)
             mdi_->setActiveSubWindow(sub);
     const SaveAnswer answer =
-        askSave("Save changes to " + displayName(doc) + "?", "&Save", "&Discard");
+        askSave("Save changes to " + QString::fromStdString(doc.name()) + "?", "&Save", "&Discard");
     if (answer != SaveAnswer::Save)
         return answer == SaveAnswer::Discard;
     return saveBeforeClosing(doc);
@@ -604,7 +581,7 @@ bool TMainForm::confirmExit() {
     // One question for them all.
     QStringList names;
     for (const WorksheetDoc* doc : modified)
-        names << displayName(*doc);
+        names << QString::fromStdString(doc->name());
     const SaveAnswer answer =
         askSave("Save changes to the modified worksheets " + names.join(", ") + "?",
                 "&Save All", "&Discard All");
