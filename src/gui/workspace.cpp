@@ -1,6 +1,9 @@
 #include "gui/workspace.h"
 
+#include "core/analysis/context.h"
+#include "core/analysis/progress.h"
 #include "core/command/command.h"
+#include "core/report/report_writer.h"
 #include "core/error.h"
 #include "core/worksheet/workbook.h"
 
@@ -36,18 +39,27 @@ RunOutcome Workspace::runCommand(const CommandLine& command) {
     historySheet_ = book;
     historySheetNumber_ = book->sheetNumber();
     knownSheets_.insert(book);
-    RunOutcome outcome;
-    try {
-        outcome = commandRegistry().execute(command, *book, analysisContext());
-    } catch (const Error& e) {
-        // One line, so that a saved history keeps it a comment.
-        std::string comment = "# not run: " + text + "  (" + e.what() + ")";
+    // One line, so that a saved history keeps it a comment.
+    auto recordComment = [&](std::string comment) {
         for (char& ch : comment)
             if (ch == '\n' || ch == '\r')
                 ch = ' ';
         history_.add({comment, file, name});
         historyChanged();
+    };
+    RunOutcome outcome;
+    try {
+        outcome = executeCommand(command, *book);
+    } catch (const Error& e) {
+        recordComment("# not run: " + text + "  (" + e.what() + ")");
         throw;
+    } catch (const RunCancelled& e) {
+        recordComment("# cancelled: " + text);
+        ReportWriter& report = analysisContext().report();
+        report.addReportLine(e.what());
+        report.showReportEnd();
+        workbookChanged(*book);
+        return RunOutcome::Stopped;
     }
     history_.add({text, file, name});
     // A run may leave another worksheet active (a design, open, use).
@@ -61,6 +73,10 @@ RunOutcome Workspace::runCommand(const CommandLine& command) {
     if (Workbook* primary = primaryWorkbook(); primary && primary != book)
         workbookChanged(*primary);
     return outcome;
+}
+
+RunOutcome Workspace::executeCommand(const CommandLine& command, Workbook& book) {
+    return commandRegistry().execute(command, book, analysisContext());
 }
 
 RunOutcome Workspace::runCommand(const std::string& text) {

@@ -49,7 +49,9 @@ public:
     // not yet met in the history, otherwise as `use sheet=`; in a worksheet
     // of several sheets, `use sheet=` then names its current sheet; so a
     // saved history replays on the same data. A command that throws Error is
-    // recorded as a comment with the message, and the Error propagates.
+    // recorded as a comment with the message, and the Error propagates. A run
+    // the user stopped ends its report with "The run was cancelled.", is
+    // recorded as a comment and returns Stopped.
     RunOutcome runCommand(const CommandLine& command);
     // The same for a command as text (a line of the History window).
     RunOutcome runCommand(const std::string& text);
@@ -72,6 +74,10 @@ public:
 protected:
     // Called after the history changed (the History window follows it).
     virtual void historyChanged() {}
+    // Runs one command on `book` through the command registry; the main
+    // window runs it off the GUI thread. RunCancelled comes out of a run the
+    // user stopped.
+    virtual RunOutcome executeCommand(const CommandLine& command, Workbook& book);
 
 private:
     CommandHistory history_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/progress.h"
 #include "core/charts/chart_description.h"
 
 #include <memory>
@@ -79,6 +80,10 @@ public:
 
     // Called by the command runner before each run.
     virtual void runStarting() {}
+
+    // Long work reports its progress here and stops here when the user asks
+    // (see Progress); by default nobody watches.
+    virtual Progress& progress() { return noProgress(); }
 
     // Data warnings: notes about the data a run read that do not stop it
     // (numbers left below the empty cell that ends a column). A run collects

@@ -64,8 +64,11 @@ WorksheetDoc& Workbench::newWorksheet() {
 WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
                                            bool fromRecentList, char csvSeparator) {
     // Read first: a file that cannot be read changes nothing.
-    Workbook contents = readWorksheetFile(path, csvSeparator);
+    return openReadWorksheet(path, readWorksheetFile(path, csvSeparator), fromRecentList);
+}
 
+WorksheetDoc& Workbench::openReadWorksheet(const std::filesystem::path& path, Workbook contents,
+                                           bool fromRecentList) {
     // A primary worksheet the user has typed into is never overwritten: it
     // counts as filled and the file gets a worksheet of its own.
     if (nextSheetNumber_ == 1 && !primary_->book.isEmpty())

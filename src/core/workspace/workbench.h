@@ -85,6 +85,10 @@ public:
     // A CSV file is split at `csvSeparator` when it is not 0.
     WorksheetDoc& openWorksheetFile(const std::filesystem::path& path,
                                     bool fromRecentList = false, char csvSeparator = 0);
+    // The same for a file already read into `contents` (read elsewhere, off
+    // the thread that owns the worksheets).
+    WorksheetDoc& openReadWorksheet(const std::filesystem::path& path, Workbook contents,
+                                    bool fromRecentList = false);
 
     // The open worksheet called `name`: its caption without the marks of a
     // new worksheet ("WorkSheet2"), its file's name ("data.csv") or its

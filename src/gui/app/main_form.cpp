@@ -1,5 +1,6 @@
 #include "gui/app/main_form.h"
 
+#include "core/command/command.h"
 #include "core/error.h"
 #include "core/report/number_format.h"
 #include "gui/app/about_box.h"
@@ -8,6 +9,7 @@
 #include "gui/app/menu_table.h"
 #include "gui/charts/chart_host.h"
 #include "gui/dialogs/analysis_dialog.h"
+#include "gui/dialogs/background_run.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/dialogs/gui_context.h"
 #include "gui/message_box.h"
@@ -198,6 +200,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         this, *dialogs_, [this]() -> ReportWriter& { return *session_; }, charts_);
     context_->setWorksheetOpener(
         [this](Workbook&) -> Workbook& { return workbench_->worksheetForOutput().book; });
+    runner_ = new BackgroundRunner(statusBar(), this);
+    // While work runs on another thread, worksheet windows do not paint the
+    // cells it may be writing; they show them when it has ended.
+    runner_->runningChanged = [this](bool running) {
+        for (auto& [doc, sub] : worksheetWindows_)
+            sub->widget()->setUpdatesEnabled(!running);
+    };
     Workspace::setCurrent(this);
 
     createActions();
@@ -320,6 +329,25 @@ void TMainForm::runScriptFile(const QString& path) {
     context_->setScriptFolder("");
 }
 
+RunOutcome TMainForm::executeCommand(const CommandLine& command, Workbook& book) {
+    if (command.name == "open" || command.name == "use")
+        return Workspace::executeCommand(command, book);
+    // A stop is clean while the run has written no cell: stored columns go
+    // to the active or the primary worksheet.
+    Workbook* primary = primaryWorkbook();
+    const std::uint64_t bookRevision = book.revision();
+    const std::uint64_t primaryRevision = primary ? primary->revision() : 0;
+    auto clean = [&book, primary, bookRevision, primaryRevision] {
+        return book.revision() == bookRevision &&
+               (!primary || primary->revision() == primaryRevision);
+    };
+    return runner_->runAnalysis(
+        QString::fromStdString("Running " + command.name),
+        *context_,
+        [&](AnalysisContext& context) { return commandRegistry().execute(command, book, context); },
+        clean);
+}
+
 void TMainForm::workbookChanged(Workbook& book) {
     for (auto& [doc, sub] : worksheetWindows_)
         if (&doc->book == &book)
@@ -331,6 +359,8 @@ void TMainForm::workbookChanged(Workbook& book) {
 void TMainForm::worksheetCreated(WorksheetDoc& doc) {
     auto* window = new TWorkSheet(doc);
     window->setGridShortcutsEnabled(false); // the Manip menu carries the keys
+    if (runner_->isRunning()) // a run writes a document into it
+        window->setUpdatesEnabled(false);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     freeSelectionKey(sub);
     sub->setWindowTitle(QString::fromStdString(doc.caption));
@@ -458,32 +488,45 @@ void TMainForm::newWorksheet() { workbench_->newWorksheet(); }
 void TMainForm::openWorksheetFile(const QString& path, bool fromRecentList) {
     try {
         BusyCursor busy;
-        workbench_->openWorksheetFile(path.toStdString(), fromRecentList);
+        // Read on the worker; a stopped read is left to end unseen, so it
+        // owns what it reads into.
+        auto contents = std::make_shared<Workbook>();
+        const std::filesystem::path file = path.toStdString();
+        runner_->run("Reading " + QFileInfo(path).fileName(),
+                     [contents, file](Progress&) { *contents = readWorksheetFile(file); }, true);
+        workbench_->openReadWorksheet(file, std::move(*contents), fromRecentList);
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
+    } catch (const RunCancelled&) {
+        statusBar()->showMessage("Reading " + path + " was cancelled.", 5000);
     }
     updateSaveAction();
 }
 
-void TMainForm::saveCurrentWorksheet() {
+bool TMainForm::runSave(const QString& label, const std::function<void()>& work) {
     try {
         BusyCursor busy;
-        workbench_->saveCurrentWorksheet();
-        action("file.save")->setEnabled(false);
+        // A write is not abandoned half-way: it ends, or fails, first.
+        runner_->run(label, [&work](Progress&) { work(); }, false);
+        return true;
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
     }
+    return false;
+}
+
+void TMainForm::saveCurrentWorksheet() {
+    const QString name = QString::fromStdString(workbench_->activeWorkSheet()->name());
+    if (runSave("Saving " + name, [this] { workbench_->saveCurrentWorksheet(); }))
+        action("file.save")->setEnabled(false);
 }
 
 void TMainForm::saveCurrentWorksheetAs(const QString& typed, int filterIndex) {
     const FileFormat formats[] = {FileFormat::Excel, FileFormat::Text, FileFormat::Html,
                                   FileFormat::Csv, FileFormat::Xlsx, FileFormat::Ods};
-    try {
-        BusyCursor busy;
-        workbench_->saveCurrentWorksheetAs(typed.toStdString(), formats[std::clamp(filterIndex, 0, 5)]);
-    } catch (const Error& e) {
-        showMessage(QString::fromStdString(e.what()));
-    }
+    const FileFormat format = formats[std::clamp(filterIndex, 0, 5)];
+    runSave("Saving " + QFileInfo(typed).fileName(),
+            [&] { workbench_->saveCurrentWorksheetAs(typed.toStdString(), format); });
 }
 
 void TMainForm::closeActiveWorksheet() {
@@ -552,17 +595,12 @@ bool TMainForm::saveBeforeClosing(WorksheetDoc& doc) {
     WorksheetDoc* wasActive = workbench_->activeWorkSheet();
     workbench_->activate(doc);
     bool saved = false;
-    try {
-        if (!doc.currentFilePath.empty()) {
-            BusyCursor busy;
-            workbench_->saveCurrentWorksheet();
-            saved = true;
-        } else if (auto target = saveAsQuestion_ ? saveAsQuestion_() : askSaveAsPath(this)) {
-            saveCurrentWorksheetAs(target->first, target->second);
-            saved = !doc.isModified();
-        }
-    } catch (const Error& e) {
-        showMessage(QString::fromStdString(e.what()));
+    if (!doc.currentFilePath.empty()) {
+        saved = runSave("Saving " + QString::fromStdString(doc.name()),
+                        [this] { workbench_->saveCurrentWorksheet(); });
+    } else if (auto target = saveAsQuestion_ ? saveAsQuestion_() : askSaveAsPath(this)) {
+        saveCurrentWorksheetAs(target->first, target->second);
+        saved = !doc.isModified();
     }
     if (!saved && wasActive != &doc)
         workbench_->activate(*wasActive);

@@ -19,6 +19,7 @@ class QMenu;
 
 namespace tallyra {
 
+class BackgroundRunner;
 class ChartHost;
 class DialogRegistry;
 class GuiAnalysisContext;
@@ -100,6 +101,9 @@ public:
     // Discard All or Cancel.
     bool confirmExit();
 
+    // Runs long work off the GUI thread with progress and Cancel.
+    BackgroundRunner& runner() const { return *runner_; }
+
     // The data selection windows, shown on demand (one instance each).
     void showSelectionWindow(bool byRows);
     TSlRg* selectionByRangeWindow() const;
@@ -117,6 +121,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void historyChanged() override;
+    // Analyses run off the GUI thread, except `open` and `use`, which act
+    // on the windows themselves.
+    RunOutcome executeCommand(const CommandLine& command, Workbook& book) override;
 
 private:
     // The question with buttons `save` and `discard` (each with its access
@@ -150,11 +157,15 @@ private:
     void placeNewWindow(QMdiSubWindow* window, QSize preferred);
     void arrangeIcons();
     void showMessage(const QString& text);
+    // Writes the active worksheet (`work` does the writing) off the GUI
+    // thread; an Error is shown. False when it failed.
+    bool runSave(const QString& label, const std::function<void()>& work);
 
     std::unique_ptr<Workbench> workbench_;
     std::unique_ptr<DialogRegistry> dialogs_;
     ChartHost* charts_ = nullptr;
     std::unique_ptr<GuiAnalysisContext> context_;
+    BackgroundRunner* runner_ = nullptr;
     QMdiArea* mdi_;
     TSession* session_ = nullptr;
     QMdiSubWindow* sessionWindow_ = nullptr;
