@@ -15,10 +15,12 @@
 #include "core/charts/chart_file_format.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <ostream>
 
@@ -321,6 +323,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const Workbook& book = workbench.activeWorkSheet()->book;
         ConsoleContext context(err);
         context.setWorkbench(&workbench);
+        context.setProgressBar(&err == &std::cerr && isatty(STDERR_FILENO));
         FullPrecisionScope precision(options.fullPrecision);
         auto active = [&]() -> Workbook& { return workbench.activeWorkSheet()->book; };
         try {
@@ -338,10 +341,12 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 }
             }
         } catch (const Error&) {
+            context.endProgress();
             writeReportOut(context, options.reportTo, reportFormat, out);
             writeChartsOut(context, options.chartsTo, chartFormat, jsonCharts);
             throw;
         }
+        context.endProgress();
         writeReportOut(context, options.reportTo, reportFormat, out);
         writeChartsOut(context, options.chartsTo, chartFormat, jsonCharts);
         if (!options.saveTo.empty())

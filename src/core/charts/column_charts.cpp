@@ -112,8 +112,11 @@ void showColumnCharts(const Workbook& book, const std::vector<std::string>& vari
     if (kinds.empty())
         return;
     const int firstRow = parseFirstDataRow(firstDataRow);
-    for (const std::string& line : variables) {
-        const int col = parseColumnRef(line);
+    // After a report, the charts are the second half of the run.
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        context.progress().step(0.5 + 0.5 * static_cast<double>(i) /
+                                          static_cast<double>(variables.size()));
+        const int col = parseColumnRef(variables[i]);
         std::vector<double> values = readNumericColumn(&book, col, firstRow, context);
         if (values.empty())
             return;

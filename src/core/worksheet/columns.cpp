@@ -73,6 +73,8 @@ int countRun(const Workbook* book, int col, int firstRow, AnalysisContext& conte
     if (!book)
         return 0;
     checkCellIndex(firstRow, col);
+    // Every column an analysis reads is a point where the user may stop it.
+    context.progress().step(-1);
     const Sheet& sheet = book->sheet();
     if (sheet.typeRC(firstRow, col) == kEmpty) {
         context.showMessage("Data null or error!");

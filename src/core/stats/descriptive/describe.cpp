@@ -75,7 +75,11 @@ void runDescribe(Workbook& book, const DescribeOptions& options, AnalysisContext
     const std::size_t wave = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<DescribedColumn> described;
     bool stopped = false;
+    // Half the progress for the statistics, half for the charts.
+    const bool charts = !graphs.empty();
     for (std::size_t next = 0; next < options.variables.size() && !stopped;) {
+        context.progress().step((charts ? 0.5 : 1.0) * static_cast<double>(next) /
+                                static_cast<double>(options.variables.size()));
         std::vector<std::future<DescribedColumn>> running;
         for (; running.size() < wave && next < options.variables.size(); ++next) {
             int col = parseColumnRef(options.variables[next]);

@@ -111,16 +111,23 @@ OptimizeResult minimise(const LeastSquares& ls, std::vector<double> start,
                         const NLinRegressSettings& s, double noise) {
     const OptimizeSettings opt{s.tolerance,         s.gradTolerance, s.maxIteration,
                                s.normalEquations,   noise,           offsetTolerance(s)};
+    Progress& progress = s.progress ? *s.progress : noProgress();
     auto withGradient = [&](const std::vector<double>& b, std::vector<double>& g) {
+        progress.step(-1);
         return ls.valueAndGradient(b, g);
     };
     switch (s.method) {
     case OptMethod::optSimplex:
-        return optSimplex([&](const std::vector<double>& b) { return ls.sumOfSquares(b); },
-                          std::move(start), s.tolerance, s.maxIteration);
+        return optSimplex(
+            [&](const std::vector<double>& b) {
+                progress.step(-1);
+                return ls.sumOfSquares(b);
+            },
+            std::move(start), s.tolerance, s.maxIteration);
     case OptMethod::optMarquardt:
         return optMarquardt(
             [&](const Eigen::VectorXd& b, Eigen::VectorXd& r, Eigen::MatrixXd* J) {
+                progress.step(-1);
                 const std::vector<double> bv(b.data(), b.data() + b.size());
                 std::vector<double> rv;
                 ls.residuals(bv, rv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/progress.h"
 #include "core/numeric/optimizers.h"
 #include "core/stats/regression/nonlinear_models.h"
 
@@ -16,6 +17,8 @@ struct NLinRegressSettings {
     double gradTolerance = 2.2204460492503131e-16;
     double numericStepSize = 1e-5; // relative step of the numerical derivatives
     bool normalEquations = false;  // Marquardt by LU of the normal equations (comparison only)
+    // Asked at every evaluation of the fit: where the user may stop it.
+    Progress* progress = nullptr;
 };
 
 struct NLinRegressResult {

@@ -161,6 +161,7 @@ RunOutcome runNonlinearRegression(Workbook& book, const NonlinearRegressionOptio
         return RunOutcome::ShowDialogAgain;
     }
     settings->method = method;
+    settings->progress = &context.progress();
 
     n = countDataRows(&book, responseCol, firstRow, context);
     if (n == 0) return RunOutcome::ShowDialogAgain;
