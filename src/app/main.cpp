@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tallyra");
 
     tallyra::TMainForm window;
+    window.enableCrashRecovery();
     window.showMaximized();
     // All arguments joined by single spaces form one worksheet path.
     const QString path = QApplication::arguments().mid(1).join(' ');

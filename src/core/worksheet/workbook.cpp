@@ -58,4 +58,14 @@ bool Workbook::isEmpty() const {
                        [](const auto& s) { return s->lastRow() == 0; });
 }
 
+Workbook Workbook::clone() const {
+    Workbook copy;
+    copy.sheets_.clear();
+    for (const auto& sheet : sheets_)
+        copy.sheets_.push_back(std::make_unique<Sheet>(*sheet));
+    copy.current_ = current_;
+    copy.sheetsAdded_ = sheetsAdded_;
+    return copy;
+}
+
 } // namespace tallyra

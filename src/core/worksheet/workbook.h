@@ -36,6 +36,10 @@ public:
     void setNumberRC(int row, int col, double value) { sheet().setNumberRC(row, col, value); }
     void setTextRC(int row, int col, std::string_view text) { sheet().setTextRC(row, col, text); }
 
+    // A copy of every sheet (the cells as they are now, for saving them
+    // elsewhere while this one goes on changing).
+    Workbook clone() const;
+
     // True when no sheet holds a cell.
     bool isEmpty() const;
 

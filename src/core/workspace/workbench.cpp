@@ -96,6 +96,13 @@ WorksheetDoc& Workbench::openReadWorksheet(const std::filesystem::path& path, Wo
     return *target;
 }
 
+WorksheetDoc& Workbench::restoreWorksheet(Workbook contents, const std::filesystem::path& path) {
+    WorksheetDoc& doc = openReadWorksheet(path, std::move(contents), true);
+    // Its changes were never saved to its file.
+    doc.savedRevision = doc.book.revision() + 1;
+    return doc;
+}
+
 std::string WorksheetDoc::plainCaption() const {
     return caption.substr(0, caption.find_last_not_of('*') + 1);
 }

@@ -90,6 +90,12 @@ public:
     WorksheetDoc& openReadWorksheet(const std::filesystem::path& path, Workbook contents,
                                     bool fromRecentList = false);
 
+    // A worksheet restored after the program ended abnormally: opened as a
+    // file is (into an empty worksheet or a new one), with `path` as its
+    // file (empty when it had none), still marked modified and not added to
+    // the recent files.
+    WorksheetDoc& restoreWorksheet(Workbook contents, const std::filesystem::path& path);
+
     // The open worksheet called `name`: its caption without the marks of a
     // new worksheet ("WorkSheet2"), its file's name ("data.csv") or its
     // file's path; the newest when several match, null when none does.

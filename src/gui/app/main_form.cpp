@@ -3,7 +3,9 @@
 #include "core/command/command.h"
 #include "core/error.h"
 #include "core/report/number_format.h"
+#include "core/report/report_document.h"
 #include "gui/app/about_box.h"
+#include "gui/app/crash_recovery.h"
 #include "gui/app/dialog_table.h"
 #include "gui/app/history_window.h"
 #include "gui/app/menu_table.h"
@@ -36,6 +38,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
+#include <QTextDocument>
+#include <QTimer>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -229,6 +234,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     if (Workspace::current() == this)
         Workspace::setCurrent(nullptr);
+    // A normal end: the copies kept against a crash are not needed.
+    if (recovery_)
+        recovery_->clear();
     // The windows go first: they show documents the workbench owns, and
     // their closing must not reach the bookkeeping any more.
     QObject::disconnect(mdi_, nullptr, this, nullptr);
@@ -266,8 +274,100 @@ void TMainForm::startUp(const QString& commandLinePath) {
     mdi_->viewport()->installEventFilter(this);
     activeWorksheetChanged(workbench_->activeWorkSheet());
     updateSaveAction();
+    offerRecovery();
     if (!commandLinePath.isEmpty())
         openWorksheetFile(commandLinePath);
+}
+
+// ---- Crash recovery ----
+
+void TMainForm::enableCrashRecovery(const QString& root) {
+    recoveryRoot_ = root.isEmpty() ? CrashRecovery::defaultRoot() : root;
+    recovery_ = std::make_unique<CrashRecovery>(recoveryRoot_);
+    const double minutes = QSettings().value("recovery/intervalMinutes", 2.0).toDouble();
+    auto* timer = new QTimer(this);
+    timer->setInterval(static_cast<int>(std::max(minutes, 0.1) * 60000));
+    connect(timer, &QTimer::timeout, this, [this] { saveRecoveryNow(); });
+    timer->start();
+}
+
+void TMainForm::saveRecoveryNow(bool wait) {
+    // A run on the worker may be writing cells: the next time.
+    if (!recovery_ || !workbench_ || runner_->isRunning())
+        return;
+    std::vector<CrashRecovery::Worksheet> list;
+    std::vector<std::shared_ptr<const Workbook>> books;
+    bool changed = false;
+    for (WorksheetDoc* doc : workbench_->worksheetStack()) {
+        if (!doc->isModified())
+            continue;
+        const auto key = reinterpret_cast<std::uintptr_t>(doc);
+        const std::uint64_t revision = doc->book.revision();
+        list.push_back({key, revision, doc->caption, doc->currentFilePath.string()});
+        // The copy is taken here; the writing goes on beside the user's work.
+        const bool write = recovery_->needsWrite(key, revision);
+        books.push_back(write ? std::make_shared<const Workbook>(doc->book.clone()) : nullptr);
+        changed = changed || write;
+    }
+    std::shared_ptr<const ReportDocument> session;
+    if (const int revision = session_->richEdit()->document()->revision();
+        revision != sessionRevisionSaved_) {
+        session = std::make_shared<const ReportDocument>(session_->toReportDocument());
+        sessionRevisionSaved_ = revision;
+    }
+    if (changed || session || list.size() != recoveryListSize_) {
+        recovery_->save(list, std::move(books), std::move(session));
+        recoveryListSize_ = list.size();
+    }
+    if (wait)
+        recovery_->waitForSave();
+}
+
+void TMainForm::offerRecovery() {
+    if (!recovery_)
+        return;
+    // Only what changes from now on is worth a copy.
+    sessionRevisionSaved_ = session_->richEdit()->document()->revision();
+    for (const CrashRecovery::Left& left : CrashRecovery::leftBehind(recoveryRoot_)) {
+        const int sheets = static_cast<int>(left.worksheets.size());
+        QStringList parts;
+        if (sheets > 0)
+            parts << (sheets == 1 ? QString("1 worksheet") : QString("%1 worksheets").arg(sheets));
+        if (!left.sessionFile.isEmpty())
+            parts << "the session";
+        const QString question =
+            QString("Tallyra did not end normally. Restore the work it saved at %1 (%2)?")
+                .arg(left.saved.toString("yyyy-MM-dd hh:mm"), parts.join(" and "));
+        bool restore = false;
+        if (recoveryQuestion_) {
+            restore = recoveryQuestion_(question);
+        } else {
+            QMessageBox box(QMessageBox::Question, "Tallyra", question, QMessageBox::NoButton, this);
+            QPushButton* yes = box.addButton("&Restore", QMessageBox::AcceptRole);
+            box.addButton("&Discard", QMessageBox::RejectRole);
+            box.setDefaultButton(yes);
+            box.exec();
+            restore = box.clickedButton() == yes;
+        }
+        bool complete = true;
+        if (restore) {
+            for (const CrashRecovery::LeftWorksheet& w : left.worksheets) {
+                try {
+                    workbench_->restoreWorksheet(readWorksheetFile(w.file.toStdString()), w.path);
+                } catch (const Error& e) {
+                    complete = false;
+                    showMessage(QString::fromStdString(e.what()) + " The saved copies stay in " +
+                                QDir::toNativeSeparators(left.folder) + ".");
+                }
+            }
+            if (!left.sessionFile.isEmpty())
+                session_->loadDocument(left.sessionFile);
+            sessionRevisionSaved_ = -1; // the restored session is unsaved work too
+        }
+        if (complete)
+            CrashRecovery::discard(left);
+    }
+    updateSaveAction();
 }
 
 // ---- Workspace ----

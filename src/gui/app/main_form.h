@@ -20,6 +20,7 @@ class QMenu;
 namespace tallyra {
 
 class BackgroundRunner;
+class CrashRecovery;
 class ChartHost;
 class DialogRegistry;
 class GuiAnalysisContext;
@@ -101,6 +102,19 @@ public:
     // Discard All or Cancel.
     bool confirmExit();
 
+    // Copies of the unsaved worksheets and the session go to `root` (the
+    // user's data location when empty) every few minutes (the setting
+    // recovery/intervalMinutes, 2 by default); start-up then offers what a
+    // run that did not end normally left there. Call before startUp.
+    void enableCrashRecovery(const QString& root = QString());
+    // Writes the copies now (the timer does this); waits for the write when
+    // `wait` is set.
+    void saveRecoveryNow(bool wait = false);
+    // Replaces the question whether to restore (tests answer it).
+    void setRecoveryQuestion(std::function<bool(const QString& question)> question) {
+        recoveryQuestion_ = std::move(question);
+    }
+
     // Runs long work off the GUI thread with progress and Cancel.
     BackgroundRunner& runner() const { return *runner_; }
 
@@ -157,6 +171,8 @@ private:
     void placeNewWindow(QMdiSubWindow* window, QSize preferred);
     void arrangeIcons();
     void showMessage(const QString& text);
+    // At start-up: offers the work left by runs that did not end normally.
+    void offerRecovery();
     // Writes the active worksheet (`work` does the writing) off the GUI
     // thread; an Error is shown. False when it failed.
     bool runSave(const QString& label, const std::function<void()>& work);
@@ -166,6 +182,11 @@ private:
     ChartHost* charts_ = nullptr;
     std::unique_ptr<GuiAnalysisContext> context_;
     BackgroundRunner* runner_ = nullptr;
+    std::unique_ptr<CrashRecovery> recovery_;
+    QString recoveryRoot_;
+    std::function<bool(const QString&)> recoveryQuestion_;
+    int sessionRevisionSaved_ = -1;
+    std::size_t recoveryListSize_ = 0;
     QMdiArea* mdi_;
     TSession* session_ = nullptr;
     QMdiSubWindow* sessionWindow_ = nullptr;
