@@ -4,6 +4,7 @@
 #include "core/report/number_format.h"
 #include "gui/app/about_box.h"
 #include "gui/app/dialog_table.h"
+#include "gui/app/help_window.h"
 #include "gui/app/history_window.h"
 #include "gui/app/menu_table.h"
 #include "gui/charts/chart_host.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -47,19 +47,11 @@ namespace tallyra {
 
 namespace {
 
-// The project page the Homepage command opens.
-constexpr const char* kHomepageUrl = "https://tallyra.example.org/";
-
 QString programFolderOverride;
 
-// Help pages by help context.
-QString helpPage(int context) {
-    switch (context) {
-    case 1002: return "tutorials.html";
-    case 1001: return "feedback.html";
-    default: return "index.html";
-    }
-}
+// The help's table of contents, and the home page its Home button shows.
+const QString kContentsPage = "contents.html";
+const QString kHomePage = "index.html";
 
 struct Sample {
     const char* command;
@@ -189,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     dialogs_ = std::make_unique<DialogRegistry>(this);
     registerAnalysisDialogs(*dialogs_);
+    connect(dialogs_.get(), &DialogRegistry::helpRequested, this,
+            [this](const QString& dialog, QWidget* from) { showDialogHelp(dialog, from); });
     charts_ = new ChartHost(
         mdi_, [this](QWidget* content, const QString& caption) {
             return addChildWindow(content, caption);
@@ -627,16 +621,26 @@ void TMainForm::showSelectionWindow(bool byRows) {
     window->showWindow();
 }
 
-void TMainForm::showHelp(int context) {
-    QString path = QDir(programFolder()).filePath("help/" + helpPage(context));
-    if (!QFileInfo::exists(path)) {
-        showMessage("Help file error or not exists.");
-        return;
+THelpWindow* TMainForm::helpWindow() const { return help_; }
+
+THelpWindow& TMainForm::helpWindowOver(QWidget* from) {
+    const QString folder = QDir(programFolder()).filePath("help");
+    if (!help_ || help_->folder() != folder) {
+        delete help_;
+        help_ = new THelpWindow(folder, this);
     }
-    // No web browser to show the pages: say where they are.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showMessage("No program to show the help pages was found. The help is in " +
-                    QDir::toNativeSeparators(path) + "; open it with a web browser.");
+    help_->setOwner(from ? from->window() : this);
+    return *help_;
+}
+
+void TMainForm::showHelp(const QString& page, QWidget* from) {
+    if (!helpWindowOver(from).showPage(page))
+        showTallyraMessage(from ? from : this, "Help file error or not exists.");
+}
+
+void TMainForm::showDialogHelp(const QString& dialog, QWidget* from) {
+    const QString page = helpWindowOver(from).index().pageOfCommand(helpCommandOfDialog(dialog));
+    showHelp(page.isEmpty() ? kContentsPage : page, from);
 }
 
 void TMainForm::openSample(const QString& sampleCommand) {
@@ -812,10 +816,10 @@ void TMainForm::createActions() {
     });
     defineCommand("file.saveHistory", [this] { saveHistoryAs(this, *this); });
 
-    defineCommand("help.contents", [this] { showHelp(0); });
-    defineCommand("help.tutorials", [this] { showHelp(1002); });
-    defineCommand("help.feedback", [this] { showHelp(1001); });
-    defineCommand("help.homepage", [] { QDesktopServices::openUrl(QUrl(kHomepageUrl)); });
+    defineCommand("help.contents", [this] { showHelp(kContentsPage); });
+    defineCommand("help.tutorials", [this] { showHelp("tutorials.html"); });
+    defineCommand("help.feedback", [this] { showHelp("feedback.html"); });
+    defineCommand("help.homepage", [this] { showHelp(kHomePage); });
     defineCommand("help.about", [this] {
         TAboutBox about(this);
         about.exec();
