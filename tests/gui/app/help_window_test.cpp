@@ -145,11 +145,12 @@ private slots:
         bool activeBesideDialog = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TBasicStat*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+            if (!dialog)
+                return;
+            QTest::qWaitForWindowActive(dialog);
             QTest::keyClick(dialog, Qt::Key_F1);
             help = form->helpWindow();
-            QVERIFY(help && help->isVisible());
-            activeBesideDialog = QTest::qWaitForWindowActive(help);
+            activeBesideDialog = help && help->isVisible() && QTest::qWaitForWindowActive(help);
             dialog->Button4->click();
         });
         form->action("TBasicStat")->trigger();
