@@ -139,24 +139,31 @@ private slots:
     }
 
     // F1 in an analysis dialog opens that analysis's page in a help window
-    // the modal dialog does not block; closing the dialog leaves it open.
+    // the modal dialog does not block (typing into its search box works, as
+    // the window system delivers it); closing the dialog leaves it open.
     void f1InADialogOpensItsPageBesideTheDialog() {
         QPointer<THelpWindow> help;
-        bool activeBesideDialog = false;
+        QString typed;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TBasicStat*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            QTest::qWaitForWindowActive(dialog);
+            QTest::qWaitForWindowActive(dialog); // F1 acts in the active window
             QTest::keyClick(dialog, Qt::Key_F1);
             help = form->helpWindow();
-            activeBesideDialog = help && help->isVisible() && QTest::qWaitForWindowActive(help);
+            if (help && help->isVisible()) {
+                QCoreApplication::processEvents(); // let the window settle its focus first
+                help->searchBox()->setFocus();
+                for (char c : std::string("skew"))
+                    QTest::keyClick(help->windowHandle(), c);
+                typed = help->searchBox()->text();
+            }
             dialog->Button4->click();
         });
         form->action("TBasicStat")->trigger();
         QVERIFY(help);
         QCOMPARE(help->currentPage(), help->index().pageOfCommand("describe"));
-        QVERIFY(activeBesideDialog);
+        QCOMPARE(typed, QString("skew"));
         // Cancel deleted the dialog; the help window outlives it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(help && help->isVisible());
