@@ -41,7 +41,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* owner)
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 680});
+    splitter->setSizes({270, 690});
     setCentralWidget(splitter);
 
     QToolBar* bar = addToolBar("Navigation");
@@ -61,7 +61,9 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* owner)
     forward_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { pageShown(); });
+    // historyChanged comes once the new page is in place, whether it came
+    // from a link, Back, Forward or showPage; sourceChanged may come earlier.
+    connect(browser_, &QTextBrowser::historyChanged, this, &THelpWindow::pageShown);
 
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
@@ -72,7 +74,7 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* owner)
     });
     addAction(find);
 
-    resize(920, 640);
+    resize(960, 680);
 }
 
 void THelpWindow::buildIndexTab(QTabWidget* tabs) {

@@ -117,6 +117,8 @@ private slots:
         help->browser()->setSource(QUrl("describe.html"));
         help->homeAction()->trigger();
         QCOMPARE(help->currentPage(), QString("index.html"));
+        QCOMPARE(help->indexList()->currentItem()->data(Qt::UserRole).toString(),
+                 QString("index.html")); // the index follows the page shown
 
         // The index lists every page; typing filters it; a click opens one.
         QCOMPARE(help->indexList()->count(), help->index().pages().size());
