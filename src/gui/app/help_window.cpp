@@ -117,6 +117,11 @@ void THelpWindow::buildSearchTab(QTabWidget* tabs) {
     };
     connect(results_, &QListWidget::itemActivated, this, open);
     connect(results_, &QListWidget::itemClicked, this, open);
+    // Enter in the search box opens the best match.
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this, open] {
+        if (results_->count() > 0)
+            open(results_->item(0));
+    });
 }
 
 void THelpWindow::filterIndex(const QString& text) {
