@@ -17,8 +17,6 @@ namespace tallyra {
 
 namespace {
 
-constexpr const char* kHomePage = "index.html";
-
 QListWidgetItem* pageItem(const HelpIndex::Page& page) {
     auto* item = new QListWidgetItem(page.title);
     item->setData(Qt::UserRole, page.file);

@@ -20,6 +20,9 @@ namespace tallyra {
 class THelpWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The page Home shows.
+    static constexpr const char* kHomePage = "index.html";
+
     // `owner` is the window the help belongs to when no dialog is open.
     THelpWindow(const QString& folder, QWidget* owner);
 

@@ -49,9 +49,8 @@ namespace {
 
 QString programFolderOverride;
 
-// The help's table of contents, and the home page its Home button shows.
+// The help's table of contents (F1 and Help > Contents).
 const QString kContentsPage = "contents.html";
-const QString kHomePage = "index.html";
 
 struct Sample {
     const char* command;
@@ -819,7 +818,7 @@ void TMainForm::createActions() {
     defineCommand("help.contents", [this] { showHelp(kContentsPage); });
     defineCommand("help.tutorials", [this] { showHelp("tutorials.html"); });
     defineCommand("help.feedback", [this] { showHelp("feedback.html"); });
-    defineCommand("help.homepage", [this] { showHelp(kHomePage); });
+    defineCommand("help.homepage", [this] { showHelp(THelpWindow::kHomePage); });
     defineCommand("help.about", [this] {
         TAboutBox about(this);
         about.exec();
