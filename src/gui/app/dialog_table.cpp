@@ -23,7 +23,10 @@
 #include "gui/stats/timeseries/time_series_plot_dialog.h"
 
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTableWidget>
+
+#include <map>
 
 namespace tallyra {
 
@@ -62,6 +65,52 @@ void registerAnalysisDialogs(DialogRegistry& registry) {
         dialog->MaxRow = 2;
         return dialog;
     });
+}
+
+QString helpCommandOfDialog(const QString& dialog) {
+    // Dialogs that share a command (the distributions, the random data, the
+    // charts and the factorial plots) lead to the same page.
+    static const std::map<QString, QString> commands = {
+        {"TBasicStat", "describe"}, {"TBasicStatSmp", "describe"},
+        {"TCorFrm", "correlation"}, {"TCovFrm", "covariance"},
+        {"TGoFfrm", "goodness-of-fit"},
+        {"TZTestfrm", "ztest"}, {"TTTestOS", "ttest"}, {"TSTestOS", "signtest"},
+        {"TWRST", "wilcoxon"}, {"TCSTest", "chisquare"},
+        {"TSTTS", "signtest-paired"}, {"TWRSTT", "wilcoxon-paired"},
+        {"TTTPool", "ttest-pooled"}, {"TTTPair", "ttest-paired"}, {"TFTestMd", "ftest"},
+        {"TOneWayANOVA", "oneway-anova"}, {"TTWANOVA", "twoway-anova"},
+        {"TKWTest", "kruskal-wallis"}, {"TFdman", "friedman"},
+        {"TBasicReg", "regress"}, {"TDVReg", "dummy-regress"}, {"TNLRegfrm", "nonlinear"},
+        {"TTrend", "trend"}, {"TMovAvg", "moving-average"}, {"TSgExpSM", "single-exp"},
+        {"TDbExpSM", "double-exp"}, {"TWMtd", "winters"}, {"TDecomp", "decomposition"},
+        {"TAcf", "acf"}, {"TAtCov", "autocovariance"}, {"TPacf", "pacf"},
+        {"TTSPlot", "tsplot"},
+        {"TFullDOE", "full-factorial"}, {"TFracDOE", "fractional-factorial"},
+        {"TAFE", "factorial-analysis"}, {"TMix", "mixed-factorial-analysis"},
+        {"TMEPlot", "main-effects-plot"}, {"TMEPlot.Anova", "main-effects-plot"},
+        {"TIntPlot", "interaction-plot"}, {"TIntPlot.Anova", "interaction-plot"},
+        {"TXbar", "xbar-chart"}, {"TRbar", "r-chart"}, {"TSbar", "s-chart"},
+        {"TPbar", "p-chart"}, {"TNPbar", "np-chart"}, {"TUbar", "u-chart"},
+        {"TCbar", "c-chart"}, {"TDSSPbar", "p-chart-unequal"}, {"TDSNP", "np-chart-unequal"},
+        {"TDSU", "u-chart-unequal"}, {"TGNP", "general-np-chart"}, {"TEWMA", "ewma-chart"},
+        {"TCAPA", "capability"}, {"TPrt", "pareto"}, {"TNPP", "normal-plot"},
+        {"TWPP", "weibull-plot"},
+        {"TLinefrm", "chart"}, {"THLine", "chart"}, {"TArea", "chart"}, {"TPointfrm", "chart"},
+        {"TBarfrm", "chart"}, {"THBar", "chart"}, {"TPiefrm", "chart"}, {"TShapefrm", "chart"},
+        {"TFLine", "chart"}, {"TArrowfrm", "chart"}, {"THisfrm", "chart"},
+        {"TBoxPlot", "chart"}, {"THistogramSmp", "chart"},
+        {"TCont", "contour"}, {"TDot3D", "dot3d"}, {"TSufPlot", "surface"},
+        {"TBubblefrm", "bubble"},
+        {"TBtDist", "distribution"}, {"TBmDist", "distribution"}, {"TCauDist", "distribution"},
+        {"TChiDist", "distribution"}, {"TExpDist", "distribution"}, {"TFDist", "distribution"},
+        {"TGmDist", "distribution"}, {"TGeoDist", "distribution"}, {"TNrmDist", "distribution"},
+        {"TPsDist", "distribution"}, {"TtDist", "distribution"}, {"TWbDist", "distribution"},
+        {"THypGRd", "random"},
+    };
+    if (dialog.startsWith("TNrmRd."))
+        return "random";
+    auto it = commands.find(dialog);
+    return it == commands.end() ? QString() : it->second;
 }
 
 } // namespace tallyra

@@ -7,6 +7,7 @@
 #include "gui/app/about_box.h"
 #include "gui/app/crash_recovery.h"
 #include "gui/app/dialog_table.h"
+#include "gui/app/help_window.h"
 #include "gui/app/history_window.h"
 #include "gui/app/menu_table.h"
 #include "gui/charts/chart_host.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -54,19 +54,10 @@ namespace tallyra {
 
 namespace {
 
-// The project page the Homepage command opens.
-constexpr const char* kHomepageUrl = "https://tallyra.example.org/";
-
 QString programFolderOverride;
 
-// Help pages by help context.
-QString helpPage(int context) {
-    switch (context) {
-    case 1002: return "tutorials.html";
-    case 1001: return "feedback.html";
-    default: return "index.html";
-    }
-}
+// The help's table of contents (F1 and Help > Contents).
+const QString kContentsPage = "contents.html";
 
 struct Sample {
     const char* command;
@@ -196,6 +187,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     dialogs_ = std::make_unique<DialogRegistry>(this);
     registerAnalysisDialogs(*dialogs_);
+    connect(dialogs_.get(), &DialogRegistry::helpRequested, this,
+            [this](const QString& dialog, QWidget* from) { showDialogHelp(dialog, from); });
     charts_ = new ChartHost(
         mdi_, [this](QWidget* content, const QString& caption) {
             return addChildWindow(content, caption);
@@ -765,16 +758,26 @@ void TMainForm::showSelectionWindow(bool byRows) {
     window->showWindow();
 }
 
-void TMainForm::showHelp(int context) {
-    QString path = QDir(programFolder()).filePath("help/" + helpPage(context));
-    if (!QFileInfo::exists(path)) {
-        showMessage("Help file error or not exists.");
-        return;
+THelpWindow* TMainForm::helpWindow() const { return help_; }
+
+THelpWindow& TMainForm::helpWindowOver(QWidget* from) {
+    const QString folder = QDir(programFolder()).filePath("help");
+    if (!help_ || help_->folder() != folder) {
+        delete help_;
+        help_ = new THelpWindow(folder, this);
     }
-    // No web browser to show the pages: say where they are.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showMessage("No program to show the help pages was found. The help is in " +
-                    QDir::toNativeSeparators(path) + "; open it with a web browser.");
+    help_->setOwner(from ? from->window() : this);
+    return *help_;
+}
+
+void TMainForm::showHelp(const QString& page, QWidget* from) {
+    if (!helpWindowOver(from).showPage(page))
+        showTallyraMessage(from ? from : this, "Help file error or not exists.");
+}
+
+void TMainForm::showDialogHelp(const QString& dialog, QWidget* from) {
+    const QString page = helpWindowOver(from).index().pageOfCommand(helpCommandOfDialog(dialog));
+    showHelp(page.isEmpty() ? kContentsPage : page, from);
 }
 
 void TMainForm::openSample(const QString& sampleCommand) {
@@ -950,10 +953,10 @@ void TMainForm::createActions() {
     });
     defineCommand("file.saveHistory", [this] { saveHistoryAs(this, *this); });
 
-    defineCommand("help.contents", [this] { showHelp(0); });
-    defineCommand("help.tutorials", [this] { showHelp(1002); });
-    defineCommand("help.feedback", [this] { showHelp(1001); });
-    defineCommand("help.homepage", [] { QDesktopServices::openUrl(QUrl(kHomepageUrl)); });
+    defineCommand("help.contents", [this] { showHelp(kContentsPage); });
+    defineCommand("help.tutorials", [this] { showHelp("tutorials.html"); });
+    defineCommand("help.feedback", [this] { showHelp("feedback.html"); });
+    defineCommand("help.homepage", [this] { showHelp(THelpWindow::kHomePage); });
     defineCommand("help.about", [this] {
         TAboutBox about(this);
         about.exec();

@@ -25,6 +25,7 @@ class ChartHost;
 class DialogRegistry;
 class GuiAnalysisContext;
 class THistory;
+class THelpWindow;
 class TSession;
 class TSlR;
 class TSlRg;
@@ -81,8 +82,16 @@ public:
     // Save As with a typed name and the chosen filter (0 .xls, 1 .txt, 2 .htm).
     void saveCurrentWorksheetAs(const QString& typed, int filterIndex);
     void closeActiveWorksheet();
-    // The help pages: context 0 contents, 1002 tutorials, 1001 feedback.
-    void showHelp(int context);
+    // Opens a page of the help folder ("contents.html") in the help window,
+    // over the window `from` belongs to (a dialog's own, so that the dialog
+    // does not block it); "Help file error or not exists." when the page is
+    // missing.
+    void showHelp(const QString& page, QWidget* from = nullptr);
+    // F1 in an analysis dialog: the page of the command the dialog runs
+    // (helpCommandOfDialog), or the contents when it has none.
+    void showDialogHelp(const QString& dialog, QWidget* from);
+    // The help window once it has been opened, else null.
+    THelpWindow* helpWindow() const;
     void openSample(const QString& sampleCommand);
 
     // The question before a modified worksheet closes.
@@ -176,6 +185,9 @@ private:
     // Writes the active worksheet (`work` does the writing) off the GUI
     // thread; an Error is shown. False when it failed.
     bool runSave(const QString& label, const std::function<void()>& work);
+    // The help window, created on first use (again when the program folder
+    // changed), belonging to `from`'s window or to this one.
+    THelpWindow& helpWindowOver(QWidget* from);
 
     std::unique_ptr<Workbench> workbench_;
     std::unique_ptr<DialogRegistry> dialogs_;
@@ -201,6 +213,7 @@ private:
     bool exitConfirmed_ = false;
     QPointer<TSlRg> slRg_;
     QPointer<TSlR> slR_;
+    QPointer<THelpWindow> help_;
     bool started_ = false;
     int placedWindows_ = 0;       // new child windows placed so far (the cascade step)
     QElapsedTimer startupTiling_; // since the start-up tiling

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QShortcut>
 
 #include <cassert>
 
@@ -15,6 +16,8 @@ namespace tallyra {
 
 AnalysisDialog::AnalysisDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &AnalysisDialog::helpRequested);
 }
 
 Workspace& AnalysisDialog::workspace() const {

@@ -48,6 +48,8 @@ public:
 signals:
     // Cancel: the registry forgets and deletes this dialog.
     void discardRequested();
+    // F1: the user asks for this analysis's help page.
+    void helpRequested();
 
 protected:
     // The analysis behind Ok.

@@ -15,6 +15,13 @@ bool DialogRegistry::contains(const QString& command) const {
     return slots_.count(command) > 0;
 }
 
+QStringList DialogRegistry::commands() const {
+    QStringList out;
+    for (const auto& [command, slot] : slots_)
+        out << command;
+    return out;
+}
+
 AnalysisDialog* DialogRegistry::instance(const QString& command) const {
     auto it = slots_.find(command);
     return it == slots_.end() ? nullptr : it->second.dialog.data();
@@ -29,6 +36,9 @@ void DialogRegistry::run(const QString& command) {
         slot.dialog = slot.factory(dialogParent_);
         connect(slot.dialog, &AnalysisDialog::discardRequested, this,
                 [this, command] { discard(command); });
+        AnalysisDialog* created = slot.dialog;
+        connect(created, &AnalysisDialog::helpRequested, this,
+                [this, command, created] { emit helpRequested(command, created); });
     }
     QPointer<AnalysisDialog> dialog = slot.dialog;
     running_ = dialog;

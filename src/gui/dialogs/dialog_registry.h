@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ public:
     // Registers the dialog of a command; the factory runs on first use.
     void add(const QString& command, Factory factory);
     bool contains(const QString& command) const;
+    // Every registered command, by name.
+    QStringList commands() const;
 
     // The dialog in the command's slot, or null.
     AnalysisDialog* instance(const QString& command) const;
@@ -48,6 +51,8 @@ public:
 signals:
     // lastDialog or the slot it names changed (Edit Last Dialog's enabling).
     void lastDialogChanged();
+    // F1 in the dialog of `command`.
+    void helpRequested(const QString& command, QWidget* dialog);
 
 private:
     struct Slot {
