@@ -87,6 +87,7 @@ QString helpCommandOfDialog(const QString& dialog) {
         {"TTSPlot", "tsplot"},
         {"TFullDOE", "full-factorial"}, {"TFracDOE", "fractional-factorial"},
         {"TAFE", "factorial-analysis"}, {"TMix", "mixed-factorial-analysis"},
+        {"TARep", "replicated-factorial-analysis"},
         {"TMEPlot", "main-effects-plot"}, {"TMEPlot.Anova", "main-effects-plot"},
         {"TIntPlot", "interaction-plot"}, {"TIntPlot.Anova", "interaction-plot"},
         {"TXbar", "xbar-chart"}, {"TRbar", "r-chart"}, {"TSbar", "s-chart"},

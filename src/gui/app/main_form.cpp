@@ -977,7 +977,6 @@ void TMainForm::createActions() {
         else
             action(command)->setEnabled(false);
     }
-    action("none")->setEnabled(true); // "Replicates": present, does nothing
 
     // Tool-bar actions whose enabling differs from their menu items'. The
     // menu items keep showing the keys, but the keys belong to these.

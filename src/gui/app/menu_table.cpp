@@ -143,7 +143,7 @@ const MenuRow kMenuRows[] = {
     {2, "&Analyze Factorial Design", nullptr, nullptr},
     {3, "&Equal Level Size", nullptr, nullptr},
     {4, "&No Replicates", nullptr, "TAFE"},
-    {4, "&Replicates", nullptr, "none"},
+    {4, "&Replicates", nullptr, "TARep"},
     {3, "&Mixture", nullptr, "TMix"},
     {2, "Factorial &Plot", nullptr, nullptr},
     {3, "&Interaction Plot", nullptr, "TIntPlot"},

@@ -6,6 +6,7 @@
 #include "core/stats/doe/fractional_factorial.h"
 #include "core/stats/doe/full_factorial.h"
 #include "core/stats/doe/mixed_factorial_analysis.h"
+#include "core/stats/doe/replicated_factorial_analysis.h"
 
 namespace tallyra {
 
@@ -15,6 +16,7 @@ using Full = FullFactorialOptions;
 using Frac = FractionalFactorialOptions;
 using Afe = FactorialAnalysisOptions;
 using Mix = MixedFactorialAnalysisOptions;
+using Rep = ReplicatedFactorialAnalysisOptions;
 using Me = MainEffectsPlotOptions;
 using Ip = InteractionPlotOptions;
 
@@ -64,6 +66,14 @@ CommandBinder<Mix> mixBinder() {
         .text("first-row", &Mix::firstDataRow, "the first data row");
 }
 
+CommandBinder<Rep> repBinder() {
+    return CommandBinder<Rep>("replicated-factorial-analysis",
+                              "Analyze Factorial Design - Replicates")
+        .column("response", &Rep::response, "the response column")
+        .columns("factors", &Rep::factors, "the factor columns")
+        .text("first-row", &Rep::firstDataRow, "the first data row");
+}
+
 CommandBinder<Me> meBinder() {
     return CommandBinder<Me>("main-effects-plot", "Main Effects Plot")
         .column("response", &Me::response, "the response column")
@@ -86,6 +96,7 @@ void registerDoeCommands(CommandRegistry& registry) {
     registry.add(fracBinder().build(runFractionalFactorial));
     registry.add(afeBinder().build(runFactorialAnalysis));
     registry.add(mixBinder().build(runMixedFactorialAnalysis));
+    registry.add(repBinder().build(runReplicatedFactorialAnalysis));
     registry.add(meBinder().build(runMainEffectsPlot));
     registry.add(ipBinder().build(runInteractionPlot));
 }
@@ -99,6 +110,9 @@ CommandLine toCommandLine(const FactorialAnalysisOptions& o) {
 }
 CommandLine toCommandLine(const MixedFactorialAnalysisOptions& o) {
     return mixBinder().toCommandLine(o);
+}
+CommandLine toCommandLine(const ReplicatedFactorialAnalysisOptions& o) {
+    return repBinder().toCommandLine(o);
 }
 CommandLine toCommandLine(const MainEffectsPlotOptions& o) { return meBinder().toCommandLine(o); }
 CommandLine toCommandLine(const InteractionPlotOptions& o) { return ipBinder().toCommandLine(o); }

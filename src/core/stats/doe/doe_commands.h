@@ -9,6 +9,7 @@ struct FullFactorialOptions;
 struct FractionalFactorialOptions;
 struct FactorialAnalysisOptions;
 struct MixedFactorialAnalysisOptions;
+struct ReplicatedFactorialAnalysisOptions;
 struct MainEffectsPlotOptions;
 struct InteractionPlotOptions;
 
@@ -21,6 +22,7 @@ CommandLine toCommandLine(const FullFactorialOptions& options);
 CommandLine toCommandLine(const FractionalFactorialOptions& options);
 CommandLine toCommandLine(const FactorialAnalysisOptions& options);
 CommandLine toCommandLine(const MixedFactorialAnalysisOptions& options);
+CommandLine toCommandLine(const ReplicatedFactorialAnalysisOptions& options);
 CommandLine toCommandLine(const MainEffectsPlotOptions& options);
 CommandLine toCommandLine(const InteractionPlotOptions& options);
 

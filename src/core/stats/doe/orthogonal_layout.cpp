@@ -52,8 +52,9 @@ bool hasDuplicate(const std::vector<std::string>& list) {
 
 } // namespace
 
-bool validateLayoutEntries(const LayoutEntries& e, AnalysisContext& context) {
-    if (e.response.empty() || e.factors.empty() || e.vacancies.empty()) {
+bool validateLayoutEntries(const LayoutEntries& e, AnalysisContext& context,
+                           bool vacanciesNeeded) {
+    if (e.response.empty() || e.factors.empty() || (vacanciesNeeded && e.vacancies.empty())) {
         context.showMessage("Invalid response,factors and vacancy columns.\r\nToo few items.");
         return false;
     }
@@ -108,12 +109,18 @@ std::optional<OrthogonalLayout> readOrthogonalLayout(const Workbook& book,
     };
     const int nFactors = commonCount(entries.factors, "The length of each factor must be the same.");
     if (nFactors < 0) return std::nullopt;
+    // A replicated design has no vacancy columns.
+    const bool vacancies = !entries.vacancies.empty();
     const int nVacancies =
-        commonCount(entries.vacancies, "The length of each vacancy column must be the same.");
+        vacancies ? commonCount(entries.vacancies,
+                                "The length of each vacancy column must be the same.")
+                  : n;
     if (nVacancies < 0) return std::nullopt;
     if (nFactors != n || nVacancies != n) {
-        context.showMessage(
-            "The following must be the same length: factors,vacancy columns and response.");
+        context.showMessage(vacancies ? "The following must be the same length: factors,vacancy "
+                                        "columns and response."
+                                      : "The following must be the same length: factors and "
+                                        "response.");
         return std::nullopt;
     }
 

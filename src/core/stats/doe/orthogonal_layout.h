@@ -27,8 +27,10 @@ std::vector<std::string> vacancyColumns(const Workbook& book, const std::vector<
 // and vacancy columns.\r\nToo few items."), every entry a column reference
 // ("Invalid column of data input."), then no factor equal to the response,
 // no factor twice, no vacancy column equal to the response, none twice, no
-// factor equal to a vacancy column. False after the message.
-bool validateLayoutEntries(const LayoutEntries& entries, AnalysisContext& context);
+// factor equal to a vacancy column. False after the message. A replicated
+// design, whose error comes from its replicates, needs no vacancy column.
+bool validateLayoutEntries(const LayoutEntries& entries, AnalysisContext& context,
+                           bool vacanciesNeeded = true);
 
 // A column of the layout coded by level: its levels in text order and each
 // run's level index.

@@ -5,6 +5,7 @@
 #include "core/stats/doe/factorial_analysis.h"
 #include "core/stats/doe/factorial_plots.h"
 #include "core/stats/doe/mixed_factorial_analysis.h"
+#include "core/stats/doe/replicated_factorial_analysis.h"
 #include "gui/dialogs/dialog_controls.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/stats/doe/design_dialogs.h"
@@ -28,6 +29,7 @@ void registerDoeDialogs(DialogRegistry& registry) {
     registry.add("TFracDOE", [](QWidget* p) { return new TFracDOE(p); });
     registry.add("TAFE", [](QWidget* p) { return new TAFE(p); });
     registry.add("TMix", [](QWidget* p) { return new TMix(p); });
+    registry.add("TARep", [](QWidget* p) { return new TARep(p); });
     // Each menu keeps its own instance of the plot dialogs.
     registry.add("TMEPlot", [](QWidget* p) { return new TMEPlot(p); });
     registry.add("TIntPlot", [](QWidget* p) { return new TIntPlot(p); });
@@ -199,6 +201,19 @@ void TMix::runAnalysis() {
     runCommand(toCommandLine(MixedFactorialAnalysisOptions{
         Edit1->text().toStdString(), predictorLines(), Edit2->text().toStdString()}));
     Memo2->clear();
+}
+
+// ---- TARep ----
+
+TARep::TARep(QWidget* parent)
+    : TFactorialDialog("Analyze Factorial Design - Replicates", parent) {
+    Button5->hide();
+    Button5->setEnabled(false);
+}
+
+void TARep::runAnalysis() {
+    runCommand(toCommandLine(ReplicatedFactorialAnalysisOptions{
+        Edit1->text().toStdString(), predictorLines(), Edit2->text().toStdString()}));
 }
 
 // ---- TMEPlot ----

@@ -86,6 +86,17 @@ protected:
     void runAnalysis() override;
 };
 
+// "Analyze Factorial Design - Replicates": a replicated full factorial,
+// tested against the pure error of its replicates.
+class TARep : public TFactorialDialog {
+    Q_OBJECT
+public:
+    explicit TARep(QWidget* parent = nullptr);
+
+protected:
+    void runAnalysis() override;
+};
+
 // "Main Effects Plot".
 class TMEPlot : public TFactorialDialog {
     Q_OBJECT
