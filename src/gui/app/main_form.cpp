@@ -13,6 +13,7 @@
 #include "gui/charts/chart_host.h"
 #include "gui/dialogs/analysis_dialog.h"
 #include "gui/dialogs/background_run.h"
+#include "gui/dialogs/dialog_fit.h"
 #include "gui/dialogs/dialog_registry.h"
 #include "gui/dialogs/gui_context.h"
 #include "gui/message_box.h"
@@ -199,6 +200,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     context_->setWorksheetOpener(
         [this](Workbook&) -> Workbook& { return workbench_->worksheetForOutput().book; });
     runner_ = new BackgroundRunner(statusBar(), this);
+    qApp->installEventFilter(new DialogFitter(this));
     // While work runs on another thread, worksheet windows do not paint the
     // cells it may be writing; they show them when it has ended.
     runner_->runningChanged = [this](bool running) {

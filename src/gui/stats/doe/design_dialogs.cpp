@@ -100,7 +100,6 @@ TFactors::TFactors(QWidget* parent) : QDialog(parent) {
 
 void TFactors::prepare(int count) {
     StringGrid1->setRowCount(count);
-    StringGrid1->setFixedHeight(25 * (count + 1) + 3);
     for (int r = 0; r < count; ++r) {
         if (!cellText(StringGrid1, r, 1).isEmpty() && !cellText(StringGrid1, r, 2).isEmpty() &&
             !cellText(StringGrid1, r, 3).isEmpty())
