@@ -279,7 +279,7 @@ void TMainForm::startUp(const QString& commandLinePath) {
 void TMainForm::enableCrashRecovery(const QString& root) {
     recoveryRoot_ = root.isEmpty() ? CrashRecovery::defaultRoot() : root;
     recovery_ = std::make_unique<CrashRecovery>(recoveryRoot_);
-    const double minutes = QSettings().value("recovery/intervalMinutes", 2.0).toDouble();
+    const double minutes = QSettings("Tallyra", "Tallyra").value("recovery/intervalMinutes", 2.0).toDouble();
     auto* timer = new QTimer(this);
     timer->setInterval(static_cast<int>(std::max(minutes, 0.1) * 60000));
     connect(timer, &QTimer::timeout, this, [this] { saveRecoveryNow(); });
