@@ -253,7 +253,7 @@ class BiffScanner {
                         if (d[6] == 2) cell.text = errorText(static_cast<unsigned char>(d[8]));
                         report(cell);
                     } else if (d[6] == 3) {
-                        cell.type = kFormulaText; // an empty text
+                        cell.type = kFormulaText; // "", an empty cell as the sheet shows it
                         report(cell);
                     }
                 }
@@ -556,6 +556,11 @@ void applyScannedCell(std::vector<Sheet::ColumnData>& columns, const ScannedCell
             type = kNumber;
             value = date1904 ? cell.value + k1904Offset : cell.value;
         }
+        return;
+    }
+    if (cell.type == kFormulaText && cell.text.empty()) {
+        type = kEmpty; // a formula giving "": the cell shows nothing
+        value = 0.0;
         return;
     }
     type = cell.type;

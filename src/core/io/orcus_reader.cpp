@@ -400,7 +400,7 @@ void readInlineStrings(const std::filesystem::path& path, WorkbookImport& factor
 
 } // namespace
 
-Workbook readXlsxWorksheet(const std::filesystem::path& path) {
+Workbook readXlsxWorksheetWithOrcus(const std::filesystem::path& path) {
     const char* kind = ".xlsx";
     WorkbookImport factory;
     try {

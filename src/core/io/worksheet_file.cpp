@@ -82,14 +82,15 @@ std::string nonWorksheetKind(std::string_view head) {
 
 // The text's first line has no tab but a comma or a semicolon.
 bool looksLikeCsv(std::string_view head) {
-    std::string_view line = head.substr(0, head.find('\n'));
+    std::string_view line = head.substr(0, head.find_first_of("\r\n"));
     return line.find('\t') == std::string_view::npos &&
            line.find_first_of(",;") != std::string_view::npos;
 }
 
 } // namespace
 
-Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
+Workbook readWorksheetFile(const fs::path& path, char csvSeparator,
+                           std::vector<std::string>* warnings) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         throw Error("The worksheet file '" + path.string() + "' does not exist.");
@@ -105,7 +106,7 @@ Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
             return readOdsWorksheet(path);
         if (head.find("application/vnd.oasis.opendocument") != std::string::npos)
             throw Error("'" + path.string() + "' is an OpenDocument file but not a spreadsheet.");
-        return readXlsxWorksheet(path);
+        return readXlsxWorksheet(path, warnings);
     }
     const bool binary = head.find('\0') != std::string::npos;
     std::string kind = nonWorksheetKind(head);

@@ -155,7 +155,7 @@ std::size_t ZipEntryReader::read(char* out, std::size_t size) {
 }
 
 std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::string_view marker,
-                                      std::string_view streamed) {
+                                      const std::function<bool(std::string_view)>& streamed) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::uint64_t fileSize = in ? static_cast<std::uint64_t>(in.tellg()) : 0;
@@ -224,7 +224,7 @@ std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::st
         if (little(header, 0, 4) != 0x04034b50)
             throw Error("an entry is missing");
         entry.data = local + 30 + little(header, 26, 2) + little(header, 28, 2);
-        if (entry.name != streamed || streamed.empty()) {
+        if (!streamed || !streamed(entry.name)) {
             ZipEntryReader reader(in, entry);
             MarkerSearch search(marker);
             std::vector<char> piece(1u << 16);

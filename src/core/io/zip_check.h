@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,14 @@ struct ZipEntry {
 // Checks a zip archive before anything reads it: the directory's counts, size
 // and entries found by their marks must agree, every declared size must be
 // one its data can hold, and every entry's data must inflate to its declared
-// size and checksum. The entry named `streamed` is only located, not
-// inflated: its reader streams it through ZipEntryReader, which checks it as
-// it goes. Entries whose data hold `marker` (when not empty) come back marked.
-// Throws Error with a short reason ("the zip directory is damaged", ...).
-std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path,
-                                      std::string_view marker = {},
-                                      std::string_view streamed = {});
+// size and checksum. Entries for which `streamed` is true are only located,
+// not inflated: their reader streams them through ZipEntryReader, which
+// checks them as it goes. Entries whose data hold `marker` (when not empty)
+// come back marked. Throws Error with a short reason ("the zip directory is
+// damaged", ...).
+std::vector<ZipEntry> checkZipArchive(
+    const std::filesystem::path& path, std::string_view marker = {},
+    const std::function<bool(std::string_view name)>& streamed = {});
 
 // Inflates one entry piece by piece from the archive file. The last read
 // checks the total size and checksum against the entry's.

@@ -64,7 +64,8 @@ WorksheetDoc& Workbench::newWorksheet() {
 WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
                                            bool fromRecentList, char csvSeparator) {
     // Read first: a file that cannot be read changes nothing.
-    Workbook contents = readWorksheetFile(path, csvSeparator);
+    std::vector<std::string> warnings;
+    Workbook contents = readWorksheetFile(path, csvSeparator, &warnings);
 
     // A primary worksheet the user has typed into is never overwritten: it
     // counts as filled and the file gets a worksheet of its own.
@@ -83,6 +84,7 @@ WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
         target = active_;
     }
     target->book = std::move(contents);
+    target->readWarnings = std::move(warnings);
     target->currentFilePath = path;
     target->savedRevision = target->book.revision();
     if (listener_)

@@ -19,6 +19,9 @@ struct WorksheetDoc {
     Workbook book;
     // The workbook's revision when it was last read or written.
     std::uint64_t savedRevision = 0;
+    // What the last file read into it held that could not be read as meant
+    // (see readWorksheetFile); whoever opened the file shows them.
+    std::vector<std::string> readWarnings;
 
     // True when the cells changed since the worksheet was created, read or
     // saved: closing it then asks whether to save.

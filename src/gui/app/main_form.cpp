@@ -458,7 +458,13 @@ void TMainForm::newWorksheet() { workbench_->newWorksheet(); }
 void TMainForm::openWorksheetFile(const QString& path, bool fromRecentList) {
     try {
         BusyCursor busy;
-        workbench_->openWorksheetFile(path.toStdString(), fromRecentList);
+        WorksheetDoc& doc = workbench_->openWorksheetFile(path.toStdString(), fromRecentList);
+        if (!doc.readWarnings.empty()) {
+            std::string text;
+            for (const std::string& warning : doc.readWarnings)
+                text += (text.empty() ? "" : "\n") + warning;
+            showMessage(QString::fromStdString(text));
+        }
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
     }

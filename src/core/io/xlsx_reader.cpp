@@ -1,0 +1,818 @@
+// .xlsx workbooks, read as a stream the way the .ods reader reads: the
+// workbook's small parts (relationships, workbook, styles) are read whole,
+// the shared strings first, then each sheet part is inflated in chunks and
+// parsed cell by cell straight into column data. A big sheet never exists as
+// XML, DOM or per-cell text in memory.
+
+#include "core/error.h"
+#include "core/io/fast_decimal.h"
+#include "core/io/worksheet_file.h"
+#include "core/io/xml_stream.h"
+#include "core/io/xml_text.h"
+#include "core/io/zip_check.h"
+#include "core/report/text_encoding.h"
+#include "core/worksheet/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyra {
+
+namespace {
+
+constexpr long long kXlsxRows = 1048576;
+constexpr long long kXlsxCols = 16384;
+// What the cells may take in memory: a fixed allowance plus a share of the
+// XML read, so a small file cannot claim gigabytes.
+constexpr std::uint64_t kCellBytesAllowance = 1ull << 30;
+constexpr std::uint64_t kCellBytesPerXmlByte = 2;
+constexpr std::size_t kMaxTextBytes = 1u << 20;
+constexpr std::size_t kMaxElementBytes = 256u << 20;
+constexpr std::uint64_t kMaxSmallPartBytes = 64u << 20;
+// Days from the 1904 date system's day 0 to the 1900 system's.
+constexpr double k1904Offset = 1462;
+
+// ---- Parts -------------------------------------------------------------------
+
+// The archive's entries by name, and reading the small ones whole.
+class Parts {
+public:
+    explicit Parts(const std::filesystem::path& path)
+        // Entries are checked as they are read; the others are never inflated.
+        : entries_(checkZipArchive(path, {}, [](std::string_view) { return true; })),
+          file_(path, std::ios::binary) {
+        if (!file_)
+            throw Error("the file cannot be read");
+    }
+
+    // The entry of a part; OPC part names ignore case.
+    const ZipEntry* find(std::string_view name) const {
+        for (const ZipEntry& e : entries_)
+            if (e.name == name)
+                return &e;
+        for (const ZipEntry& e : entries_)
+            if (std::equal(e.name.begin(), e.name.end(), name.begin(), name.end(),
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                       std::tolower(static_cast<unsigned char>(b)); }))
+                return &e;
+        return nullptr;
+    }
+
+    std::string readWhole(const ZipEntry& entry) {
+        if (entry.size > kMaxSmallPartBytes)
+            throw TooLarge("its part " + entry.name + " is larger than " +
+                           std::to_string(kMaxSmallPartBytes >> 20) + " MB");
+        std::string text(static_cast<std::size_t>(entry.size), '\0');
+        ZipEntryReader reader(file_, entry);
+        std::size_t got = reader.read(text.data(), text.size());
+        char extra;
+        if (got != text.size() || reader.read(&extra, 1) != 0)
+            throw Error("an entry's data is damaged");
+        return text;
+    }
+
+    std::ifstream& file() { return file_; }
+
+private:
+    std::vector<ZipEntry> entries_;
+    std::ifstream file_;
+};
+
+// Each start tag of a part read whole, in order.
+template <class Visit>
+void forEachStartTag(std::string_view xml, const std::string& part, Visit visit) {
+    Markup tag;
+    try {
+        for (std::size_t at = 0; (at = xml.find('<', at)) != std::string_view::npos;) {
+            if (!readMarkup(xml, at, tag))
+                throw NotWellFormed();
+            if (tag.kind == Markup::kStart)
+                visit(tag);
+            at = tag.end;
+        }
+    } catch (const NotWellFormed&) {
+        throw Error("the part " + part + " is not well-formed XML");
+    }
+}
+
+// An attribute by its name without prefix ("id" finds "r:id"), unescaped.
+std::optional<std::string> attributeOf(const Markup& tag, std::string_view name,
+                                       bool prefixed = false) {
+    for (const auto& [n, v] : tag.attributes)
+        if (localName(n) == name && (n.find(':') != std::string_view::npos) == prefixed)
+            return v.find('&') == std::string_view::npos ? std::string(v) : unescapeXml(v);
+    return std::nullopt;
+}
+
+// The part a relationship names: absolute ("/xl/worksheets/sheet1.xml", as
+// some writers give them) or relative to the folder of the part that names
+// it, with "." and ".." resolved and %-escapes decoded.
+std::string resolvePart(std::string_view folder, std::string_view target) {
+    std::string path = target.starts_with('/') ? std::string(target.substr(1))
+                                               : std::string(folder) + std::string(target);
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        unsigned value = 0;
+        if (path[i] == '%' && i + 2 < path.size() &&
+            std::from_chars(path.data() + i + 1, path.data() + i + 3, value, 16).ptr ==
+                path.data() + i + 3) {
+            decoded.push_back(static_cast<char>(value));
+            i += 2;
+        } else {
+            decoded.push_back(path[i]);
+        }
+    }
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= decoded.size()) {
+        std::size_t slash = decoded.find('/', start);
+        if (slash == std::string::npos)
+            slash = decoded.size();
+        std::string segment = decoded.substr(start, slash - start);
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = slash + 1;
+    }
+    std::string joined;
+    for (const std::string& s : segments)
+        joined += (joined.empty() ? "" : "/") + s;
+    return joined;
+}
+
+std::string folderOf(std::string_view part) {
+    std::size_t slash = part.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
+}
+
+struct Relationship {
+    std::string type; // its last segment: "worksheet", "sharedStrings", ...
+    std::string part;
+};
+
+// The relationships of `part` by id; none when it has no relationships part.
+std::map<std::string, Relationship> relationshipsOf(Parts& parts, std::string_view part) {
+    const std::string folder = folderOf(part);
+    const std::string relsName = folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
+    std::map<std::string, Relationship> rels;
+    const ZipEntry* entry = parts.find(relsName);
+    if (!entry)
+        return rels;
+    const std::string xml = parts.readWhole(*entry);
+    forEachStartTag(xml, relsName, [&](const Markup& tag) {
+        if (localName(tag.name) != "Relationship" || attributeOf(tag, "TargetMode") == "External")
+            return;
+        std::string type = attributeOf(tag, "Type").value_or("");
+        type.erase(0, type.rfind('/') + 1);
+        rels[attributeOf(tag, "Id").value_or("")] = {type, resolvePart(folder, attributeOf(tag, "Target").value_or(""))};
+    });
+    return rels;
+}
+
+// ---- Texts -------------------------------------------------------------------
+
+// Decodes the _xHHHH_ escapes the format uses for characters XML cannot hold
+// ("_x000D_" is a carriage return, "_x005F_" a literal underscore).
+std::string decodeEscapes(std::string text) {
+    if (text.find("_x") == std::string::npos)
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned code = 0;
+        if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && text[i + 6] == '_' &&
+            std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16).ptr ==
+                text.data() + i + 6) {
+            char32_t c = code;
+            unsigned low = 0;
+            if (code >= 0xD800 && code < 0xDC00 && text.compare(i + 7, 2, "_x") == 0 &&
+                i + 13 < text.size() && text[i + 13] == '_' &&
+                std::from_chars(text.data() + i + 9, text.data() + i + 13, low, 16).ptr ==
+                    text.data() + i + 13 &&
+                low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 7;
+            } else if (code >= 0xD800 && code < 0xE000) {
+                c = 0xFFFD;
+            }
+            appendUtf8(out, c);
+            i += 6;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+void checkTextLength(const std::string& text) {
+    if (text.size() > kMaxTextBytes)
+        throw Error("a cell holds a text longer than " + std::to_string(kMaxTextBytes >> 20) + " MB");
+}
+
+// Reads a string item (<si> or <is>) after its start tag up to its end tag:
+// the text of its <t> elements, phonetic runs (<rPh>) left out. Returns where
+// the end tag ends, or npos when it is not whole in `data`.
+std::size_t readStringItem(std::string_view data, std::size_t at, std::string& text, Markup& tag) {
+    int depth = 0, inText = 0, phonetic = 0;
+    for (;;) {
+        std::size_t lt = data.find('<', at);
+        if (lt == std::string_view::npos)
+            return lt;
+        if (inText > 0 && phonetic == 0 && lt > at) {
+            std::string_view chars = data.substr(at, lt - at);
+            if (chars.find('&') == std::string_view::npos)
+                text.append(chars);
+            else
+                text += unescapeXml(chars);
+            checkTextLength(text);
+        }
+        if (!readMarkup(data, lt, tag))
+            return std::string_view::npos;
+        at = tag.end;
+        const std::string_view name = localName(tag.name);
+        if (tag.kind == Markup::kCdata) {
+            if (inText > 0 && phonetic == 0)
+                text.append(tag.cdata);
+        } else if (tag.kind == Markup::kEnd) {
+            if (depth == 0)
+                return at;
+            --depth;
+            if (name == "t")
+                inText = std::max(inText - 1, 0);
+            else if (name == "rPh")
+                phonetic = std::max(phonetic - 1, 0);
+        } else if (tag.kind == Markup::kStart && !tag.selfClosing) {
+            ++depth;
+            if (name == "t")
+                ++inText;
+            else if (name == "rPh")
+                ++phonetic;
+        }
+    }
+}
+
+// The shared strings, end to end in one buffer: no allocation per text.
+class SharedStrings {
+public:
+    std::size_t size() const { return ends_.size(); }
+    std::string_view at(std::size_t index) const {
+        std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(texts_).substr(begin, ends_[index] - begin);
+    }
+
+    // Parses the part as it comes, whole string items at a time.
+    std::size_t feed(std::string_view data, bool last) {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t lt = data.find('<', at);
+            if (lt == std::string_view::npos) {
+                at = data.size();
+                break;
+            }
+            if (!readMarkup(data, lt, tag_)) {
+                at = lt;
+                break;
+            }
+            std::size_t end = tag_.end;
+            if (tag_.kind == Markup::kStart && localName(tag_.name) == "si") {
+                item_.clear();
+                if (!tag_.selfClosing &&
+                    (end = readStringItem(data, tag_.end, item_, tag_)) == std::string_view::npos) {
+                    at = lt;
+                    break;
+                }
+                texts_ += decodeEscapes(std::move(item_));
+                ends_.push_back(texts_.size());
+            }
+            at = end;
+        }
+        if (last && data.substr(at).find_first_not_of(" \t\r\n") != std::string_view::npos)
+            throw NotWellFormed();
+        return at;
+    }
+
+private:
+    std::string texts_;
+    std::vector<std::size_t> ends_;
+    Markup tag_;
+    std::string item_;
+};
+
+// ---- Styles ------------------------------------------------------------------
+
+// Whether a number format shows dates or times: the built-in ones that do,
+// and codes with day, month, year, hour or second letters outside quoted
+// texts, escapes and colours.
+bool isDateFormat(int id, std::string_view code) {
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+        (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false, bracket = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (quoted) {
+            quoted = c != '"';
+        } else if (bracket) {
+            // [h], [mm] and [ss] are elapsed times; [Red] and [$-409] are not.
+            if (c == ']')
+                bracket = false;
+            else if ((c == 'h' || c == 'm' || c == 's') && code[i - 1] == '[' &&
+                     i + 1 < code.size() && (code[i + 1] == ']' || std::tolower(code[i + 1]) == c))
+                return true;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[') {
+            bracket = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i; // the next character is shown as it is, or is padding
+        } else if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 's') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// For each cell format (the s attribute of a cell), whether it shows dates.
+std::vector<bool> dateStyles(Parts& parts, const std::string& part) {
+    std::vector<bool> dates;
+    const ZipEntry* entry = parts.find(part);
+    if (!entry)
+        return dates;
+    const std::string xml = parts.readWhole(*entry);
+    std::map<int, std::string> codes;
+    forEachStartTag(xml, part, [&](const Markup& tag) {
+        if (localName(tag.name) != "numFmt")
+            return;
+        int id = -1;
+        std::string idText = attributeOf(tag, "numFmtId").value_or("");
+        std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        codes[id] = attributeOf(tag, "formatCode").value_or("");
+    });
+    // Only the <xf> elements inside <cellXfs> are cell formats.
+    std::size_t begin = xml.find("cellXfs");
+    std::size_t end = xml.find("cellXfs", begin == std::string::npos ? 0 : begin + 7);
+    if (begin == std::string::npos || end == std::string::npos)
+        return dates;
+    forEachStartTag(std::string_view(xml).substr(begin, end - begin), part, [&](const Markup& tag) {
+        if (localName(tag.name) != "xf")
+            return;
+        int id = 0;
+        std::string idText = attributeOf(tag, "numFmtId").value_or("0");
+        std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        auto code = codes.find(id);
+        dates.push_back(isDateFormat(id, code == codes.end() ? std::string_view() : code->second));
+    });
+    return dates;
+}
+
+// ---- Cells -------------------------------------------------------------------
+
+// The cells of one sheet, column by column; cells may come in any order.
+class SheetColumns {
+public:
+    explicit SheetColumns(std::uint64_t& used) : used_(used) {}
+
+    void allowMore(std::uint64_t xmlBytes) { allowed_ += xmlBytes * kCellBytesPerXmlByte; }
+
+    // Room for the rows and columns the sheet says it spans, as far as the
+    // part's size can fill them.
+    void reserve(long long rows, long long cols, std::uint64_t partBytes) {
+        if (rows <= 0 || cols <= 0)
+            return;
+        constexpr std::uint64_t kMinCellXml = 8; // <v>1</v>
+        const std::uint64_t cells = std::min<std::uint64_t>(
+            {static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols),
+             partBytes / kMinCellXml, kCellBytesAllowance / 9});
+        const auto perColumn = static_cast<std::size_t>(cells / static_cast<std::uint64_t>(cols));
+        grow(static_cast<std::size_t>(cols));
+        for (auto& c : columns_) {
+            c.types.reserve(perColumn);
+            c.values.reserve(perColumn);
+        }
+    }
+
+    void set(long long row, long long col, std::int8_t type, double value) {
+        Sheet::ColumnData& c = slot(row, col);
+        c.types[static_cast<std::size_t>(row)] = type;
+        c.values[static_cast<std::size_t>(row)] = value;
+    }
+    void setText(long long row, long long col, std::int8_t type, std::string_view text) {
+        if (text.empty())
+            return; // "" shows as an empty cell
+        Sheet::ColumnData& c = slot(row, col);
+        charge(sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0));
+        c.strings.emplace_back(text);
+        c.types[static_cast<std::size_t>(row)] = type;
+        c.values[static_cast<std::size_t>(row)] = static_cast<double>(c.strings.size() - 1);
+    }
+
+    std::vector<Sheet::ColumnData>& columns() { return columns_; }
+
+private:
+    Sheet::ColumnData& slot(long long row, long long col) {
+        if (static_cast<std::size_t>(col) >= columns_.size())
+            grow(static_cast<std::size_t>(col) + 1);
+        Sheet::ColumnData& c = columns_[static_cast<std::size_t>(col)];
+        const auto r = static_cast<std::size_t>(row);
+        if (r == c.types.size()) {
+            charge(9);
+            c.types.push_back(kEmpty);
+            c.values.push_back(0.0);
+        } else if (r > c.types.size()) {
+            charge((r + 1 - c.types.size()) * 9);
+            c.types.resize(r + 1, kEmpty);
+            c.values.resize(r + 1, 0.0);
+        }
+        return c;
+    }
+
+    void grow(std::size_t columns) {
+        if (columns <= columns_.size())
+            return;
+        charge((columns - columns_.size()) * sizeof(Sheet::ColumnData));
+        columns_.resize(columns);
+    }
+
+    void charge(std::uint64_t bytes) {
+        used_ += bytes;
+        if (used_ > allowed_)
+            throw TooLarge("its cells need more than " + std::to_string(allowed_ >> 20) +
+                           " MB of memory");
+    }
+
+    std::vector<Sheet::ColumnData> columns_;
+    std::uint64_t& used_; // by every sheet read so far
+    std::uint64_t allowed_ = kCellBytesAllowance;
+};
+
+// What a sheet held that could not be read as the file meant it.
+struct SheetProblems {
+    long long noResult = 0;     // formulas without a stored result
+    long long notNumbers = 0;   // numbers that are no numbers
+    long long missingTexts = 0; // shared strings the workbook does not hold
+};
+
+// "A1" or "$XFD$1048576" counted from 0; false when it is no cell reference.
+bool parseCellReference(std::string_view ref, long long& row, long long& col) {
+    std::size_t i = 0;
+    col = 0;
+    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && i < 3)
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+    if (i == 0 || col > kXlsxCols)
+        return false;
+    auto [ptr, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
+    if (ec != std::errc() || ptr != ref.data() + ref.size() || row < 1 || row > kXlsxRows)
+        return false;
+    --row;
+    --col;
+    return true;
+}
+
+std::string_view trimXmlSpace(std::string_view s) {
+    while (!s.empty() && isXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isXmlSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A number as the file writes it (blanks around it allowed), read with the
+// correctly rounded parser every reader uses.
+std::optional<double> cellNumber(std::string_view raw, const char* dataEnd) {
+    std::string_view s = trimXmlSpace(raw);
+    if (s.empty())
+        return std::nullopt;
+    double value;
+    const char* end = s.data() + s.size();
+    if (scanShortDecimal(s.data(), dataEnd, value) == end)
+        return value;
+    return parseNumberText(s);
+}
+
+// Parses a sheet part as it comes, one cell at a time.
+class SheetParser {
+public:
+    SheetParser(SheetColumns& cells, const SharedStrings& strings,
+                const std::vector<bool>& dateStyles, bool date1904, std::uint64_t partBytes)
+        : cells_(cells), strings_(strings), dateStyles_(dateStyles), date1904_(date1904), partBytes_(partBytes) {}
+
+    const SheetProblems& problems() const { return problems_; }
+
+    // Parses what `data` holds of whole cells and other markup and returns
+    // how many bytes it used; the rest must come again with more data.
+    std::size_t feed(std::string_view data, bool last) {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t lt = data.find('<', at);
+            if (lt == std::string_view::npos) {
+                at = data.size();
+                break;
+            }
+            if (!readMarkup(data, lt, tag_)) {
+                at = lt;
+                break;
+            }
+            const std::string_view name = localName(tag_.name);
+            if (tag_.kind == Markup::kStart && inSheetData_) {
+                if (name == "c") {
+                    std::size_t end = parseCell(data);
+                    if (end == std::string_view::npos) {
+                        at = lt;
+                        break;
+                    }
+                    at = end;
+                    continue;
+                }
+                if (name == "row")
+                    startRow();
+            } else if (tag_.kind == Markup::kStart && name == "sheetData") {
+                inSheetData_ = !tag_.selfClosing;
+            } else if (tag_.kind == Markup::kStart && name == "dimension") {
+                reserve();
+            } else if (tag_.kind == Markup::kEnd && name == "sheetData") {
+                inSheetData_ = false;
+            }
+            at = tag_.end;
+        }
+        if (last && data.substr(at).find_first_not_of(" \t\r\n") != std::string_view::npos)
+            throw NotWellFormed();
+        return at;
+    }
+
+private:
+    void startRow() {
+        long long row = row_ + 1;
+        if (auto r = tag_.attribute("r")) {
+            auto [ptr, ec] = std::from_chars(r->data(), r->data() + r->size(), row);
+            if (ec != std::errc() || ptr != r->data() + r->size() || row < 1 || row > kXlsxRows)
+                throw Error("a row number is damaged");
+            --row;
+        }
+        if (row >= kXlsxRows)
+            throw Error("a sheet has more rows than the format allows");
+        row_ = row;
+        col_ = 0;
+    }
+
+    void reserve() {
+        std::string_view ref = tag_.attribute("ref").value_or("");
+        std::size_t colon = ref.find(':');
+        long long row1, col1, row2, col2;
+        if (colon != std::string_view::npos && parseCellReference(ref.substr(0, colon), row1, col1) &&
+            parseCellReference(ref.substr(colon + 1), row2, col2) && row2 >= row1 && col2 >= col1)
+            cells_.reserve(row2 + 1, col2 + 1, partBytes_);
+    }
+
+    // Reads the cell whose start tag is in `tag_` and stores it; returns
+    // where it ends, or npos when it is not whole in `data`.
+    std::size_t parseCell(std::string_view data) {
+        long long row = row_, col = col_;
+        if (auto r = tag_.attribute("r"); r && !parseCellReference(*r, row, col))
+            throw Error("a cell reference is damaged");
+        if (row_ < 0)
+            row = std::max(row, 0ll); // cells before any row element
+        const std::string_view type = tag_.attribute("t").value_or("n");
+        unsigned style = 0;
+        if (auto s = tag_.attribute("s"))
+            std::from_chars(s->data(), s->data() + s->size(), style);
+        bool formula = false, hasValue = false;
+        std::string_view value;
+        text_.clear();
+        std::size_t at = tag_.end;
+        if (!tag_.selfClosing) {
+            for (;;) {
+                std::size_t lt = data.find('<', at);
+                if (lt == std::string_view::npos || !readMarkup(data, lt, tag_))
+                    return std::string_view::npos;
+                at = tag_.end;
+                const std::string_view name = localName(tag_.name);
+                if (tag_.kind == Markup::kEnd) {
+                    if (name != "c")
+                        throw NotWellFormed();
+                    break;
+                }
+                if (tag_.kind != Markup::kStart)
+                    continue;
+                if (name == "v") {
+                    hasValue = true;
+                    if (tag_.selfClosing)
+                        continue;
+                    std::size_t close = data.find('<', at);
+                    if (close == std::string_view::npos)
+                        return close;
+                    value = data.substr(at, close - at);
+                    if (!readMarkup(data, close, tag_))
+                        return std::string_view::npos;
+                    if (tag_.kind != Markup::kEnd || localName(tag_.name) != "v")
+                        throw NotWellFormed();
+                    at = tag_.end;
+                } else if (name == "is") {
+                    if (!tag_.selfClosing &&
+                        (at = readStringItem(data, at, text_, tag_)) == std::string_view::npos)
+                        return at;
+                } else {
+                    formula |= name == "f";
+                    if (!tag_.selfClosing && (at = skipElement(data, at, tag_)) == std::string_view::npos)
+                        return at;
+                }
+            }
+        }
+        row_ = row;
+        col_ = col + 1;
+        store(row, col, type, style, formula, hasValue, value, data.data() + data.size());
+        return at;
+    }
+
+    void store(long long row, long long col, std::string_view type, unsigned style, bool formula,
+               bool hasValue, std::string_view value, const char* dataEnd) {
+        const std::int8_t textType = formula ? kFormulaText : kText;
+        if (type == "inlineStr") {
+            if (text_.empty() && hasValue)
+                text_ = unescapeXml(value);
+            return cells_.setText(row, col, textType, decodeEscapes(std::move(text_)));
+        }
+        if (!hasValue || (value.empty() && type != "str")) {
+            if (formula) { // a formula whose result was never stored
+                ++problems_.noResult;
+                cells_.setText(row, col, kFormulaError, "#N/A");
+            }
+            return;
+        }
+        if (type == "s") {
+            std::size_t index = 0;
+            std::string_view digits = trimXmlSpace(value);
+            auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (ec != std::errc() || ptr != digits.data() + digits.size() || index >= strings_.size()) {
+                ++problems_.missingTexts;
+                return;
+            }
+            return cells_.setText(row, col, textType, strings_.at(index));
+        }
+        if (type == "n") {
+            if (auto number = cellNumber(value, dataEnd)) {
+                const bool date = date1904_ && static_cast<std::size_t>(style) < dateStyles_.size() &&
+                                  dateStyles_[static_cast<std::size_t>(style)];
+                return cells_.set(row, col, formula ? kFormulaNumber : kNumber,
+                                  date ? *number + k1904Offset : *number);
+            }
+        }
+        const std::string text = value.find('&') == std::string_view::npos ? std::string(value)
+                                                                            : unescapeXml(value);
+        if (type == "str")
+            return cells_.setText(row, col, textType, decodeEscapes(text));
+        if (type == "e")
+            return cells_.setText(row, col, formula ? kFormulaError : kError,
+                                  text.empty() ? std::string("#N/A") : text);
+        if (type == "b") {
+            std::string_view b = trimXmlSpace(text);
+            if (b == "1" || b == "true" || b == "0" || b == "false")
+                return cells_.set(row, col, formula ? kFormulaBoolean : kBoolean,
+                                  b == "1" || b == "true" ? 1.0 : 0.0);
+        } else if (type == "d") {
+            if (auto serial = isoDateSerial(trimXmlSpace(text)))
+                return cells_.set(row, col, formula ? kFormulaNumber : kNumber, *serial);
+        }
+        // A value that is not what its type says: kept as the text it is.
+        ++problems_.notNumbers;
+        cells_.setText(row, col, textType, text);
+    }
+
+    SheetColumns& cells_;
+    const SharedStrings& strings_;
+    const std::vector<bool>& dateStyles_;
+    const bool date1904_;
+    const std::uint64_t partBytes_;
+    Markup tag_;
+    std::string text_;
+    bool inSheetData_ = false;
+    long long row_ = -1; // the current row, counted from 0
+    long long col_ = 0;  // the column a cell without a reference takes
+    SheetProblems problems_;
+};
+
+// ---- Workbook ----------------------------------------------------------------
+
+struct SheetEntry {
+    std::string name;
+    std::string relationship;
+};
+
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+// Runs a streaming parser over a part, naming the part when it is damaged.
+template <class Parser, class Grown>
+void streamPart(Parts& parts, const ZipEntry& entry, Parser& parser, Grown grown) {
+    try {
+        streamZipEntry(
+            parts.file(), entry, kMaxElementBytes,
+            [&](std::string_view data, bool last) { return parser.feed(data, last); }, grown);
+    } catch (const NotWellFormed&) {
+        throw Error("the part " + entry.name + " is not well-formed XML");
+    }
+}
+
+Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string>& warnings) {
+    Parts parts(path);
+    // The workbook part, as the package's relationships name it.
+    std::string workbookPart = "xl/workbook.xml";
+    for (const auto& [id, rel] : relationshipsOf(parts, ""))
+        if (rel.type == "officeDocument")
+            workbookPart = rel.part;
+    const ZipEntry* workbookEntry = parts.find(workbookPart);
+    if (!workbookEntry)
+        throw Error("the workbook part is missing");
+    const std::string workbookXml = parts.readWhole(*workbookEntry);
+    bool date1904 = false;
+    std::vector<SheetEntry> sheetEntries;
+    forEachStartTag(workbookXml, workbookPart, [&](const Markup& tag) {
+        const std::string_view name = localName(tag.name);
+        if (name == "workbookPr") {
+            std::string flag = attributeOf(tag, "date1904").value_or("");
+            date1904 = flag == "1" || flag == "true";
+        } else if (name == "sheet") {
+            sheetEntries.push_back(
+                {attributeOf(tag, "name").value_or(""), attributeOf(tag, "id", true).value_or("")});
+        }
+    });
+    const auto rels = relationshipsOf(parts, workbookPart);
+
+    SharedStrings strings;
+    bool stringsMissing = false;
+    std::vector<bool> dates;
+    for (const auto& [id, rel] : rels) {
+        if (rel.type == "sharedStrings") {
+            if (const ZipEntry* entry = parts.find(rel.part))
+                streamPart(parts, *entry, strings, [](std::size_t) {});
+            else
+                stringsMissing = true;
+        } else if (rel.type == "styles" && date1904) {
+            dates = dateStyles(parts, rel.part);
+        }
+    }
+
+    std::vector<ReadSheet> sheets;
+    std::uint64_t cellBytes = 0;
+    for (const SheetEntry& sheet : sheetEntries) {
+        auto rel = rels.find(sheet.relationship);
+        // Chart and dialog sheets hold no cells.
+        if (rel != rels.end() && rel->second.type != "worksheet")
+            continue;
+        sheets.push_back({sheet.name, {}});
+        const ZipEntry* entry = rel == rels.end() ? nullptr : parts.find(rel->second.part);
+        if (!entry) {
+            warnings.push_back("The sheet " + quoted(sheet.name) +
+                               " could not be read: its part is missing. It is left empty.");
+            continue;
+        }
+        SheetColumns cells(cellBytes);
+        SheetParser parser(cells, strings, dates, date1904, entry->size);
+        streamPart(parts, *entry, parser, [&](std::size_t got) { cells.allowMore(got); });
+        sheets.back().columns = std::move(cells.columns());
+        const SheetProblems& p = parser.problems();
+        const std::string where = "The sheet " + quoted(sheet.name) + " has ";
+        if (p.noResult > 0)
+            warnings.push_back(where + std::to_string(p.noResult) +
+                               " formula cell(s) without a stored result; they read as #N/A.");
+        if (p.notNumbers > 0)
+            warnings.push_back(where + std::to_string(p.notNumbers) +
+                               " cell(s) whose value is not of their type; they read as texts.");
+        if (p.missingTexts > 0)
+            warnings.push_back(where + std::to_string(p.missingTexts) +
+                               " text cell(s) whose text the workbook does not hold" +
+                               (stringsMissing ? " (its shared strings part is missing)" : "") +
+                               "; they are left empty.");
+    }
+    if (sheets.empty())
+        sheets.push_back({});
+    return workbookOfSheets(sheets);
+}
+
+} // namespace
+
+Workbook readXlsxWorksheet(const std::filesystem::path& path, std::vector<std::string>* warnings) {
+    std::vector<std::string> found;
+    Workbook book;
+    try {
+        book = readWorkbook(path, found);
+    } catch (const TooLarge& e) {
+        throw Error("'" + path.string() + "' is too large to read: " + e.what() + ".");
+    } catch (const Error& e) {
+        throw Error("'" + path.string() + "' is not a readable .xlsx workbook: it is damaged (" +
+                    e.what() + ").");
+    } catch (const std::bad_alloc&) {
+        throw Error("'" + path.string() + "' is too large to read: it needs more memory than there is.");
+    }
+    if (warnings)
+        for (std::string& w : found)
+            warnings->push_back("'" + path.filename().string() + "': " + w);
+    return book;
+}
+
+} // namespace tallyra
