@@ -83,15 +83,15 @@ private:
     std::ifstream file_;
 };
 
-// Each start tag of a part read whole, in order.
+// Each start and end tag of a part read whole, in order.
 template <class Visit>
-void forEachStartTag(std::string_view xml, const std::string& part, Visit visit) {
+void forEachTag(std::string_view xml, const std::string& part, Visit visit) {
     Markup tag;
     try {
         for (std::size_t at = 0; (at = xml.find('<', at)) != std::string_view::npos;) {
             if (!readMarkup(xml, at, tag))
                 throw NotWellFormed();
-            if (tag.kind == Markup::kStart)
+            if (tag.kind == Markup::kStart || tag.kind == Markup::kEnd)
                 visit(tag);
             at = tag.end;
         }
@@ -167,8 +167,8 @@ std::map<std::string, Relationship> relationshipsOf(Parts& parts, std::string_vi
     if (!entry)
         return rels;
     const std::string xml = parts.readWhole(*entry);
-    forEachStartTag(xml, relsName, [&](const Markup& tag) {
-        if (localName(tag.name) != "Relationship" || attributeOf(tag, "TargetMode") == "External")
+    forEachTag(xml, relsName, [&](const Markup& tag) {
+        if (tag.kind != Markup::kStart || localName(tag.name) != "Relationship" || attributeOf(tag, "TargetMode") == "External")
             return;
         std::string type = attributeOf(tag, "Type").value_or("");
         type.erase(0, type.rfind('/') + 1);
@@ -347,28 +347,26 @@ std::vector<bool> dateStyles(Parts& parts, const std::string& part) {
         return dates;
     const std::string xml = parts.readWhole(*entry);
     std::map<int, std::string> codes;
-    forEachStartTag(xml, part, [&](const Markup& tag) {
-        if (localName(tag.name) != "numFmt")
-            return;
-        int id = -1;
-        std::string idText = attributeOf(tag, "numFmtId").value_or("");
-        std::from_chars(idText.data(), idText.data() + idText.size(), id);
-        codes[id] = attributeOf(tag, "formatCode").value_or("");
+    std::vector<int> formats; // of each cell format
+    bool inCellFormats = false; // only the <xf> elements in <cellXfs> are
+    forEachTag(xml, part, [&](const Markup& tag) {
+        const std::string_view name = localName(tag.name);
+        auto id = [&](int fallback) {
+            std::string text = attributeOf(tag, "numFmtId").value_or("");
+            std::from_chars(text.data(), text.data() + text.size(), fallback);
+            return fallback;
+        };
+        if (name == "cellXfs")
+            inCellFormats = tag.kind == Markup::kStart && !tag.selfClosing;
+        else if (tag.kind == Markup::kStart && name == "numFmt")
+            codes[id(-1)] = attributeOf(tag, "formatCode").value_or("");
+        else if (tag.kind == Markup::kStart && name == "xf" && inCellFormats)
+            formats.push_back(id(0));
     });
-    // Only the <xf> elements inside <cellXfs> are cell formats.
-    std::size_t begin = xml.find("cellXfs");
-    std::size_t end = xml.find("cellXfs", begin == std::string::npos ? 0 : begin + 7);
-    if (begin == std::string::npos || end == std::string::npos)
-        return dates;
-    forEachStartTag(std::string_view(xml).substr(begin, end - begin), part, [&](const Markup& tag) {
-        if (localName(tag.name) != "xf")
-            return;
-        int id = 0;
-        std::string idText = attributeOf(tag, "numFmtId").value_or("0");
-        std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    for (int id : formats) {
         auto code = codes.find(id);
         dates.push_back(isDateFormat(id, code == codes.end() ? std::string_view() : code->second));
-    });
+    }
     return dates;
 }
 
@@ -731,8 +729,10 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
     const std::string workbookXml = parts.readWhole(*workbookEntry);
     bool date1904 = false;
     std::vector<SheetEntry> sheetEntries;
-    forEachStartTag(workbookXml, workbookPart, [&](const Markup& tag) {
+    forEachTag(workbookXml, workbookPart, [&](const Markup& tag) {
         const std::string_view name = localName(tag.name);
+        if (tag.kind != Markup::kStart)
+            return;
         if (name == "workbookPr") {
             std::string flag = attributeOf(tag, "date1904").value_or("");
             date1904 = flag == "1" || flag == "true";

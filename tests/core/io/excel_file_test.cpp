@@ -382,7 +382,10 @@ TEST(ExcelWorksheet, ReadsExcel5AndFormulaTextsBuiltByHand) {
                              formula(1, 0, 0, 0) + rec(0x04BC, std::string(8, '\0')) +
                              rec(0x0207, le16(5) + '\0' + "abc") +
                              rec(0x003C, std::string("\x01", 1) + le16(0x3A9) + le16('d')) +
-                             formula(2, 0, 1, 0) + formula(3, 0, 2, 0x17);
+                             formula(2, 0, 1, 0) + formula(3, 0, 2, 0x17) +
+                             // "" as an empty-text result and as an empty STRING record
+                             formula(4, 0, 3, 0) + formula(5, 0, 0, 0) +
+                             rec(0x0207, le16(0) + '\0') + rec(0x0203, cellHead(6, 0) + le64(8));
 
     TempDir dir;
     struct Case {
@@ -416,6 +419,9 @@ TEST(ExcelWorksheet, ReadsExcel5AndFormulaTextsBuiltByHand) {
             EXPECT_EQ(book.textRC(3, 1), "FALSE");
             EXPECT_EQ(book.typeRC(4, 1), kFormulaError);
             EXPECT_EQ(book.textRC(4, 1), "#REF!");
+            EXPECT_EQ(book.typeRC(5, 1), kEmpty); // a formula giving "" shows nothing
+            EXPECT_EQ(book.typeRC(6, 1), kEmpty);
+            EXPECT_EQ(book.numberRC(7, 1), 8);
         }
     }
 }
