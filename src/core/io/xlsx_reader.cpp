@@ -584,6 +584,18 @@ private:
         std::string_view value;
         text_.clear();
         std::size_t at = tag_.end;
+        // Most cells are <c ...><v>value</v></c>: read without more markup.
+        constexpr std::string_view kValueEnd = "</v></c>";
+        if (!tag_.selfClosing && data.compare(at, 3, "<v>") == 0) {
+            std::size_t close = data.find('<', at + 3);
+            if (close != std::string_view::npos && data.compare(close, kValueEnd.size(), kValueEnd) == 0) {
+                row_ = row;
+                col_ = col + 1;
+                store(row, col, type, style, false, true, data.substr(at + 3, close - at - 3),
+                      data.data() + data.size());
+                return close + kValueEnd.size();
+            }
+        }
         if (!tag_.selfClosing) {
             for (;;) {
                 std::size_t lt = data.find('<', at);

@@ -1,6 +1,11 @@
 #include "core/io/xml_stream.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace tallyra {
 
@@ -133,6 +138,130 @@ char* ChunkBuffer::reserve(std::size_t n) {
     begin_ = 0;
     end_ = held;
     return data_.get() + end_;
+}
+
+
+namespace {
+
+constexpr std::size_t kChunk = 4u << 20;
+
+// Chunks of an entry inflated ahead on a thread of their own, at most a few
+// at a time. Destroying the source stops the thread.
+class InflatingThread {
+public:
+    InflatingThread(std::ifstream& file, const ZipEntry& entry)
+        : reader_(file, entry), thread_([this] { run(); }) {}
+    ~InflatingThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    InflatingThread(const InflatingThread&) = delete;
+    InflatingThread& operator=(const InflatingThread&) = delete;
+
+    // The next chunk, shorter than kChunk at the end; gives back `used`, the
+    // chunk taken before, for reuse. Throws what inflating threw.
+    std::vector<char> next(std::vector<char> used) {
+        std::unique_lock lock(mutex_);
+        if (used.capacity() > 0)
+            spare_.push_back(std::move(used));
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !ready_.empty() || error_; });
+        if (ready_.empty())
+            std::rethrow_exception(error_);
+        std::vector<char> chunk = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return chunk;
+    }
+
+private:
+    void run() {
+        try {
+            for (;;) {
+                std::vector<char> chunk;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return stopped_ || ready_.size() < 2; });
+                    if (stopped_)
+                        return;
+                    if (!spare_.empty()) {
+                        chunk = std::move(spare_.back());
+                        spare_.pop_back();
+                    }
+                }
+                chunk.resize(kChunk);
+                chunk.resize(reader_.read(chunk.data(), kChunk));
+                const bool last = chunk.size() < kChunk;
+                {
+                    std::lock_guard lock(mutex_);
+                    ready_.push_back(std::move(chunk));
+                }
+                changed_.notify_all();
+                if (last)
+                    return;
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            error_ = std::current_exception();
+            changed_.notify_all();
+        }
+    }
+
+    ZipEntryReader reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> ready_;
+    std::vector<std::vector<char>> spare_;
+    std::exception_ptr error_;
+    bool stopped_ = false;
+    std::thread thread_; // last: starts when everything else is ready
+};
+
+} // namespace
+
+void streamZipEntry(std::ifstream& file, const ZipEntry& entry, std::size_t maxElementBytes,
+                    const std::function<std::size_t(std::string_view, bool)>& feed,
+                    const std::function<void(std::size_t)>& grown) {
+    ChunkBuffer buffer;
+    // Parses what the buffer holds, keeping what waits for more data.
+    std::size_t needed = 0;
+    auto parse = [&](bool last) {
+        std::string_view data = buffer.view();
+        if (data.size() < needed && !last)
+            return; // a long element: gather as much again before trying it again
+        std::size_t used = feed(data, last);
+        buffer.consume(used);
+        const std::size_t left = data.size() - used;
+        if (left > maxElementBytes)
+            throw Error("an element is longer than " + std::to_string(maxElementBytes >> 20) +
+                        " MB");
+        needed = left >= kChunk ? 2 * left : 0;
+    };
+    if (entry.size < 2 * kChunk) {
+        // A small part is read in one piece.
+        ZipEntryReader reader(file, entry);
+        const auto size = static_cast<std::size_t>(entry.size) + 1;
+        std::size_t got = reader.read(buffer.reserve(size), size);
+        buffer.grow(got);
+        grown(got);
+        parse(true);
+        return;
+    }
+    InflatingThread source(file, entry);
+    std::vector<char> chunk;
+    for (bool last = false; !last;) {
+        chunk = source.next(std::move(chunk));
+        last = chunk.size() < kChunk;
+        if (!chunk.empty())
+            std::memcpy(buffer.reserve(chunk.size()), chunk.data(), chunk.size());
+        buffer.grow(chunk.size());
+        grown(chunk.size());
+        parse(last);
+    }
 }
 
 } // namespace tallyra

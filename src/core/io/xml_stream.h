@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,33 +89,11 @@ private:
 // Inflates `entry` of the archive open in `file` chunk by chunk and hands
 // the data to `feed(data, last)`, which parses what it can and returns how
 // many bytes it used; the rest comes again with more data behind it. `grown`
-// is told each chunk's size. Throws Error when the data are damaged or an
-// element is longer than `maxElementBytes`.
-template <class Feed, class Grown>
+// is told each chunk's size. A large entry is inflated on a thread of its
+// own while the chunk before is parsed. Throws Error when the data are
+// damaged or an element is longer than `maxElementBytes`.
 void streamZipEntry(std::ifstream& file, const ZipEntry& entry, std::size_t maxElementBytes,
-                    Feed&& feed, Grown&& grown) {
-    constexpr std::size_t kChunk = 4u << 20;
-    ZipEntryReader reader(file, entry);
-    ChunkBuffer buffer;
-    // A small part is read in one piece.
-    const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, entry.size + 1));
-    std::size_t want = chunk;
-    for (bool last = false; !last;) {
-        std::size_t got = reader.read(buffer.reserve(want), want);
-        buffer.grow(got);
-        grown(got);
-        last = got < want;
-        std::string_view data = buffer.view();
-        std::size_t used = feed(data, last);
-        buffer.consume(used);
-        // An element longer than what is held: read as much again before
-        // trying it again, so a long element is parsed a few times at most.
-        const std::size_t left = data.size() - used;
-        if (left > maxElementBytes)
-            throw Error("an element is longer than " + std::to_string(maxElementBytes >> 20) +
-                        " MB");
-        want = std::max(chunk, left);
-    }
-}
+                    const std::function<std::size_t(std::string_view data, bool last)>& feed,
+                    const std::function<void(std::size_t bytes)>& grown);
 
 } // namespace tallyra
