@@ -146,10 +146,13 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
             case FileFormat::Text: writeTextWorksheet(book, out); break;
             case FileFormat::Html: writeHtmlWorksheet(book, out); break;
             case FileFormat::Csv: writeCsvWorksheet(book, out); break;
-            case FileFormat::Xlsx: break; // written by file name below
+            case FileFormat::Xlsx:
             case FileFormat::Ods:
                 try {
-                    writeOdsWorksheet(book, out);
+                    if (format == FileFormat::Xlsx)
+                        writeXlsxWorksheet(book, out);
+                    else
+                        writeOdsWorksheet(book, out);
                 } catch (const Error& e) {
                     throw Error("Cannot write the worksheet file '" + path.string() + "': " +
                                 e.what() + ".");
@@ -161,8 +164,6 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
                 throw Error("Cannot write the worksheet file '" + path.string() +
                             "': the disk may be full.");
         }
-        if (format == FileFormat::Xlsx)
-            writeXlsxWorksheet(book, temp);
         std::error_code ec;
         fs::rename(temp, target, ec);
         if (ec)

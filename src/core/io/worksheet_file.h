@@ -62,8 +62,10 @@ Workbook readXlsxWorksheet(const std::filesystem::path& path,
 // The same workbook through orcus, kept only to compare the two readers.
 Workbook readXlsxWorksheetWithOrcus(const std::filesystem::path& path);
 Workbook readOdsWorksheet(const std::filesystem::path& path);
-// Writes every sheet as an .xlsx workbook to the file at `path`.
-void writeXlsxWorksheet(const Workbook& book, const std::filesystem::path& path);
+// Writes every sheet as an .xlsx workbook. Throws Error, before anything is
+// written, when a sheet exceeds 1,048,576 rows or 16,384 columns or a text
+// exceeds 32,767 characters.
+void writeXlsxWorksheet(const Workbook& book, std::ostream& out);
 // Every sheet as a table of an OpenDocument spreadsheet.
 void writeOdsWorksheet(const Workbook& book, std::ostream& out);
 

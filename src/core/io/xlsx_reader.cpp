@@ -372,12 +372,18 @@ std::vector<bool> dateStyles(Parts& parts, const std::string& part) {
 
 // ---- Cells -------------------------------------------------------------------
 
+// What the cells of every sheet read so far take, and may take.
+struct CellBudget {
+    std::uint64_t used = 0;
+    std::uint64_t allowed = kCellBytesAllowance;
+};
+
 // The cells of one sheet, column by column; cells may come in any order.
 class SheetColumns {
 public:
-    explicit SheetColumns(std::uint64_t& used) : used_(used) {}
+    explicit SheetColumns(CellBudget& budget) : budget_(budget) {}
 
-    void allowMore(std::uint64_t xmlBytes) { allowed_ += xmlBytes * kCellBytesPerXmlByte; }
+    void allowMore(std::uint64_t xmlBytes) { budget_.allowed += xmlBytes * kCellBytesPerXmlByte; }
 
     // Room for the rows and columns the sheet says it spans, as far as the
     // part's size can fill them.
@@ -390,6 +396,7 @@ public:
              partBytes / kMinCellXml, kCellBytesAllowance / 9});
         const auto perColumn = static_cast<std::size_t>(cells / static_cast<std::uint64_t>(cols));
         grow(static_cast<std::size_t>(cols));
+        charge(perColumn * static_cast<std::uint64_t>(cols) * 9);
         for (auto& c : columns_) {
             c.types.reserve(perColumn);
             c.values.reserve(perColumn);
@@ -439,15 +446,14 @@ private:
     }
 
     void charge(std::uint64_t bytes) {
-        used_ += bytes;
-        if (used_ > allowed_)
-            throw TooLarge("its cells need more than " + std::to_string(allowed_ >> 20) +
+        budget_.used += bytes;
+        if (budget_.used > budget_.allowed)
+            throw TooLarge("its cells need more than " + std::to_string(budget_.allowed >> 20) +
                            " MB of memory");
     }
 
     std::vector<Sheet::ColumnData> columns_;
-    std::uint64_t& used_; // by every sheet read so far
-    std::uint64_t allowed_ = kCellBytesAllowance;
+    CellBudget& budget_; // shared by every sheet
 };
 
 // What a sheet held that could not be read as the file meant it.
@@ -770,7 +776,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
     }
 
     std::vector<ReadSheet> sheets;
-    std::uint64_t cellBytes = 0;
+    CellBudget budget;
     for (const SheetEntry& sheet : sheetEntries) {
         auto rel = rels.find(sheet.relationship);
         // Chart and dialog sheets hold no cells.
@@ -783,7 +789,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
                                " could not be read: its part is missing. It is left empty.");
             continue;
         }
-        SheetColumns cells(cellBytes);
+        SheetColumns cells(budget);
         SheetParser parser(cells, strings, dates, date1904, entry->size);
         streamPart(parts, *entry, parser, [&](std::size_t got) { cells.allowMore(got); });
         sheets.back().columns = std::move(cells.columns());

@@ -138,6 +138,7 @@ TEST(CsvWorksheet, RoundTripKeepsEveryCellInBothSeparators) {
     book.setNumberRC(4, 2, -1e300);
     book.setNumberRC(7, 4, 42);
     book.setNumberRC(8, 2, 0.30000000000000004);
+    book.setNumberRC(9, 2, 45293.000011574074); // a date and time one second past midnight
     for (char separator : {',', ';'}) {
         SCOPED_TRACE(separator);
         std::ostringstream out;
