@@ -11,7 +11,6 @@ PACKAGES=(
   qt6-base-dev libqcustomplot-dev qt6-svg-dev libgl-dev
   libeigen3-dev libboost-math-dev libfreexl-dev libfast-float-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  liborcus-dev
   qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core tango-icon-theme
 )

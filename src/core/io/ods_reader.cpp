@@ -471,7 +471,7 @@ private:
 
 Workbook readContent(const std::filesystem::path& path) {
     const std::vector<ZipEntry> entries = checkZipArchive(
-        path, {}, [](std::string_view name) { return name == "content.xml"; });
+        path, [](std::string_view name) { return name == "content.xml"; });
     auto content = std::find_if(entries.begin(), entries.end(),
                                 [](const ZipEntry& e) { return e.name == "content.xml"; });
     if (content == entries.end())

@@ -59,8 +59,6 @@ Workbook workbookOfSheets(std::vector<ReadSheet>& sheets);
 // The .xlsx reader reports what it could not read as meant in `warnings`.
 Workbook readXlsxWorksheet(const std::filesystem::path& path,
                            std::vector<std::string>* warnings = nullptr);
-// The same workbook through orcus, kept only to compare the two readers.
-Workbook readXlsxWorksheetWithOrcus(const std::filesystem::path& path);
 Workbook readOdsWorksheet(const std::filesystem::path& path);
 // Writes every sheet as an .xlsx workbook. Throws Error, before anything is
 // written, when a sheet exceeds 1,048,576 rows or 16,384 columns or a text

@@ -44,7 +44,7 @@ class Parts {
 public:
     explicit Parts(const std::filesystem::path& path)
         // Entries are checked as they are read; the others are never inflated.
-        : entries_(checkZipArchive(path, {}, [](std::string_view) { return true; })),
+        : entries_(checkZipArchive(path, [](std::string_view) { return true; })),
           file_(path, std::ios::binary) {
         if (!file_)
             throw Error("the file cannot be read");

@@ -40,31 +40,6 @@ std::string readAt(std::ifstream& file, std::uint64_t at, std::uint64_t size) {
     return bytes;
 }
 
-// Whether `marker` occurs in an entry read piece by piece, also across the
-// pieces' seams (`tail` keeps the end of the previous piece).
-class MarkerSearch {
-public:
-    explicit MarkerSearch(std::string_view marker) : marker_(marker) {}
-    void add(std::string_view piece) {
-        if (found_ || marker_.empty())
-            return;
-        const std::size_t keep = marker_.size() - 1;
-        tail_.append(piece.substr(0, std::min(piece.size(), keep)));
-        found_ = tail_.find(marker_) != std::string::npos ||
-                 piece.find(marker_) != std::string_view::npos;
-        if (piece.size() >= keep)
-            tail_.assign(piece.substr(piece.size() - keep));
-        else if (tail_.size() > keep)
-            tail_.erase(0, tail_.size() - keep);
-    }
-    bool found() const { return found_; }
-
-private:
-    std::string_view marker_;
-    std::string tail_;
-    bool found_ = false;
-};
-
 } // namespace
 
 ZipEntryReader::ZipEntryReader(std::ifstream& file, const ZipEntry& entry)
@@ -154,7 +129,7 @@ std::size_t ZipEntryReader::read(char* out, std::size_t size) {
     return got;
 }
 
-std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::string_view marker,
+std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path,
                                       const std::function<bool(std::string_view)>& streamed) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
@@ -226,11 +201,9 @@ std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::st
         entry.data = local + 30 + little(header, 26, 2) + little(header, 28, 2);
         if (!streamed || !streamed(entry.name)) {
             ZipEntryReader reader(in, entry);
-            MarkerSearch search(marker);
             std::vector<char> piece(1u << 16);
-            for (std::size_t got; (got = reader.read(piece.data(), piece.size())) > 0;)
-                search.add(std::string_view(piece.data(), got));
-            entry.marked = search.found();
+            while (reader.read(piece.data(), piece.size()) > 0) {
+            }
         } else if (entry.data > fileSize || entry.compressed > fileSize - entry.data) {
             throw Error("an entry runs past the end of the file");
         }

@@ -21,7 +21,6 @@ struct ZipEntry {
     std::uint64_t size = 0;
     std::uint64_t method = 0; // 0 stored, 8 deflated
     std::uint32_t crc = 0;
-    bool marked = false; // the data hold the marker text given to the check
 };
 
 // Checks a zip archive before anything reads it: the directory's counts, size
@@ -29,11 +28,10 @@ struct ZipEntry {
 // one its data can hold, and every entry's data must inflate to its declared
 // size and checksum. Entries for which `streamed` is true are only located,
 // not inflated: their reader streams them through ZipEntryReader, which
-// checks them as it goes. Entries whose data hold `marker` (when not empty)
-// come back marked. Throws Error with a short reason ("the zip directory is
-// damaged", ...).
+// checks them as it goes. Throws Error with a short reason ("the zip
+// directory is damaged", ...).
 std::vector<ZipEntry> checkZipArchive(
-    const std::filesystem::path& path, std::string_view marker = {},
+    const std::filesystem::path& path,
     const std::function<bool(std::string_view name)>& streamed = {});
 
 // Inflates one entry piece by piece from the archive file. The last read

@@ -3,7 +3,6 @@
 
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +26,14 @@ void expectCells(const Sheet& sheet, const std::vector<Cell>& cells) {
     for (const Cell& cell : cells) {
         SCOPED_TRACE(sheet.name() + " " + std::to_string(cell.row) + "," + std::to_string(cell.col));
         EXPECT_EQ(sheet.typeRC(cell.row, cell.col), cell.type);
-        if (isNumericType(cell.type) || cell.type == kBoolean || cell.type == kFormulaBoolean)
+        if (isNumericType(cell.type) || cell.type == kBoolean || cell.type == kFormulaBoolean) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(sheet.numberRC(cell.row, cell.col)),
                       std::bit_cast<std::uint64_t>(cell.number))
                 << sheet.numberRC(cell.row, cell.col) << " != " << cell.number;
-        if (cell.type != kEmpty && !isNumericType(cell.type))
+        }
+        if (cell.type != kEmpty && !isNumericType(cell.type)) {
             EXPECT_EQ(sheet.textRC(cell.row, cell.col), cell.text);
+        }
     }
 }
 
@@ -121,50 +122,6 @@ TEST(WorkbookReader, OdsLinesKeepTheirLeadingBlanks) {
     expectCells(book.sheet(), {{1, 1, kText, 0, "first\n  second\n third"},
                                {1, 2, kEmpty},
                                {1, 3, kNumber, 1}});
-}
-
-// The streaming reader against the orcus reader it replaces, on workbooks
-// orcus reads right: every cell alike but where orcus is wrong: errors (an
-// error result's text it gives as "#N/A", an error without a formula it
-// leaves empty) and numbers of 17 digits, which its parser misreads by up to
-// 2 units in the last place (ours is exact, see the test above).
-TEST(WorkbookReader, StreamingReaderAgreesWithOrcusCellForCell) {
-    test::TempDir dir;
-    Workbook written;
-    for (int r = 1; r <= 300; ++r) {
-        written.setNumberRC(r, 1, r / 7.0);
-        written.setTextRC(r, 2, "t" + std::to_string(r % 11));
-        written.sheet().setBooleanRC(r, 3, r % 2 == 0);
-    }
-    writeWorksheetFile(written, dir.file("written.xlsx"), FileFormat::Xlsx);
-    for (const std::filesystem::path& path :
-         {kWorkbooks / "mixed.xlsx", kWorkbooks / "lo_mixed.xlsx", dir.file("written.xlsx")}) {
-        SCOPED_TRACE(path.filename().string());
-        Workbook ours = readXlsxWorksheet(path);
-        Workbook theirs = readXlsxWorksheetWithOrcus(path);
-        ASSERT_EQ(ours.numSheets(), theirs.numSheets());
-        for (int s = 1; s <= ours.numSheets(); ++s) {
-            const Sheet& a = ours.sheetAt(s);
-            const Sheet& b = theirs.sheetAt(s);
-            EXPECT_EQ(a.name(), b.name());
-            ASSERT_EQ(a.lastRow(), b.lastRow());
-            ASSERT_EQ(a.lastCol(), b.lastCol());
-            for (int r = 1; r <= a.lastRow(); ++r)
-                for (int c = 1; c <= a.lastCol(); ++c) {
-                    SCOPED_TRACE(std::to_string(s) + ":" + std::to_string(r) + "," + std::to_string(c));
-                    if (a.typeRC(r, c) == kError || a.typeRC(r, c) == kFormulaError) {
-                        EXPECT_EQ(a.typeRC(r, c) == kError ? kEmpty : kFormulaError, b.typeRC(r, c));
-                        continue;
-                    }
-                    EXPECT_EQ(a.typeRC(r, c), b.typeRC(r, c));
-                    const auto ulps = std::bit_cast<std::int64_t>(a.numberRC(r, c)) -
-                                      std::bit_cast<std::int64_t>(b.numberRC(r, c));
-                    EXPECT_LE(std::abs(ulps), 2);
-                    if (!isNumericType(a.typeRC(r, c)))
-                        EXPECT_EQ(a.textRC(r, c), b.textRC(r, c));
-                }
-        }
-    }
 }
 
 } // namespace
