@@ -3,9 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS
 # seconds, starting from the committed seed corpora. Not part of CI.
 #   scripts/fuzz.sh SECONDS [TARGET...]
-# RSS_LIMIT_MB (2048 by default) bounds each run's memory; leaks inside a
-# library build up over a long run (FreeXL keeps a few hundred bytes of each
-# damaged file it refuses).
+# RSS_LIMIT_MB (2048 by default) bounds each run's memory.
 set -eu
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/io/fast_decimal.h"
+#include "core/io/number_format.h"
 #include "core/io/worksheet_file.h"
 #include "core/io/xml_stream.h"
 #include "core/io/xml_text.h"
@@ -306,38 +307,6 @@ private:
 };
 
 // ---- Styles ------------------------------------------------------------------
-
-// Whether a number format shows dates or times: the built-in ones that do,
-// and codes with day, month, year, hour or second letters outside quoted
-// texts, escapes and colours.
-bool isDateFormat(int id, std::string_view code) {
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-        (id >= 50 && id <= 58))
-        return true;
-    bool quoted = false, bracket = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
-        if (quoted) {
-            quoted = c != '"';
-        } else if (bracket) {
-            // [h], [mm] and [ss] are elapsed times; [Red] and [$-409] are not.
-            if (c == ']')
-                bracket = false;
-            else if ((c == 'h' || c == 'm' || c == 's') && code[i - 1] == '[' &&
-                     i + 1 < code.size() && (code[i + 1] == ']' || std::tolower(code[i + 1]) == c))
-                return true;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '[') {
-            bracket = true;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i; // the next character is shown as it is, or is padding
-        } else if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 's') {
-            return true;
-        }
-    }
-    return false;
-}
 
 // For each cell format (the s attribute of a cell), whether it shows dates.
 std::vector<bool> dateStyles(Parts& parts, const std::string& part) {

@@ -21,7 +21,6 @@ const char* const kNotices =
     "<li><b>QCustomPlot</b> 2.1, Emanuel Eichhammer, GPL-3.0</li>"
     "<li><b>Eigen</b> 3, MPL-2.0</li>"
     "<li><b>Boost.Math</b>, Boost Software License 1.0</li>"
-    "<li><b>FreeXL</b>, Alessandro Furieri, MPL-1.1 / GPL-2.0+ / LGPL-2.1+</li>"
     "<li><b>zlib</b>, Jean-loup Gailly and Mark Adler, zlib licence</li>"
     "<li><b>fast_float</b>, Daniel Lemire and contributors, Apache-2.0 / MIT</li>"
     "<li><b>Tango icons</b>, the Tango Desktop Project, public domain</li>"

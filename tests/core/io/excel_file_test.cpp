@@ -426,6 +426,27 @@ TEST(ExcelWorksheet, ReadsExcel5AndFormulaTextsBuiltByHand) {
     }
 }
 
+// A shared text spanning three records (each continuation repeats the width
+// flag, here turning to two bytes a character) and a BIFF8 LABEL record, as
+// other writers store texts.
+TEST(ExcelWorksheet, ReadsTextsAcrossRecordsAndLabelsBuiltByHand) {
+    std::string wide;
+    for (int i = 0; i < 3564; ++i)
+        wide += le16(0x3A9); // Ω
+    std::string sst = rec(0x00FC, le32(1) + le32(1) + le16(20000) + '\0' + std::string(8213, 'a')) +
+                      rec(0x003C, '\0' + std::string(8223, 'b')) + rec(0x003C, '\x01' + wide);
+    std::string cells = rec(0x00FD, cellHead(0, 0) + le32(0)) +
+                        rec(0x0204, cellHead(1, 0) + le16(2) + '\x01' + le16(0x3A9) + le16('x'));
+    TempDir dir;
+    Workbook book = readWorksheetFile(
+        dir.write("texts.xls", compoundFile("Workbook", workbookStream(true, sst, "T", cells))));
+    std::string omegas;
+    for (int i = 0; i < 3564; ++i)
+        omegas += "Ω";
+    EXPECT_EQ(book.textRC(1, 1), std::string(8213, 'a') + std::string(8223, 'b') + omegas);
+    EXPECT_EQ(book.textRC(2, 1), "Ωx");
+}
+
 TEST(ExcelWorksheet, UnreadableFilesGiveAnErrorNamingTheFile) {
     Workbook book;
     for (int r = 1; r <= 300; ++r) {
@@ -450,7 +471,7 @@ TEST(ExcelWorksheet, UnreadableFilesGiveAnErrorNamingTheFile) {
         {"header-only.xls", good.substr(0, 512)},
         {"locked.xls", compoundFile("Workbook", filePass)},
         {"no-workbook.xls", compoundFile("Other", filePass)},
-        // Damage FreeXL does not notice and corrupts its memory on.
+        // Damage a reader that trusts the records misreads.
         {"string-flags.xls",
          compoundFile("Workbook",
                       workbookStream(true,
