@@ -6,17 +6,16 @@
 
 #include "core/error.h"
 #include "core/io/fast_decimal.h"
-#include "core/io/number_format.h"
 #include "core/io/worksheet_file.h"
+#include "core/io/xlsx_package.h"
+#include "core/io/xlsx_text.h"
 #include "core/io/xml_stream.h"
 #include "core/io/xml_text.h"
 #include "core/io/zip_check.h"
-#include "core/report/text_encoding.h"
 #include "core/worksheet/number_text.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,318 +25,16 @@ namespace tallyra {
 
 namespace {
 
+using namespace xlsx;
+
 constexpr long long kXlsxRows = 1048576;
 constexpr long long kXlsxCols = 16384;
 // What the cells may take in memory: a fixed allowance plus a share of the
 // XML read, so a small file cannot claim gigabytes.
 constexpr std::uint64_t kCellBytesAllowance = 1ull << 30;
 constexpr std::uint64_t kCellBytesPerXmlByte = 2;
-constexpr std::size_t kMaxTextBytes = 1u << 20;
-constexpr std::size_t kMaxElementBytes = 256u << 20;
-constexpr std::uint64_t kMaxSmallPartBytes = 64u << 20;
 // Days from the 1904 date system's day 0 to the 1900 system's.
 constexpr double k1904Offset = 1462;
-
-// ---- Parts -------------------------------------------------------------------
-
-// The archive's entries by name, and reading the small ones whole.
-class Parts {
-public:
-    explicit Parts(const std::filesystem::path& path)
-        // Entries are checked as they are read; the others are never inflated.
-        : entries_(checkZipArchive(path, [](std::string_view) { return true; })),
-          file_(path, std::ios::binary) {
-        if (!file_)
-            throw Error("the file cannot be read");
-    }
-
-    // The entry of a part; OPC part names ignore case.
-    const ZipEntry* find(std::string_view name) const {
-        for (const ZipEntry& e : entries_)
-            if (e.name == name)
-                return &e;
-        for (const ZipEntry& e : entries_)
-            if (std::equal(e.name.begin(), e.name.end(), name.begin(), name.end(),
-                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                       std::tolower(static_cast<unsigned char>(b)); }))
-                return &e;
-        return nullptr;
-    }
-
-    std::string readWhole(const ZipEntry& entry) {
-        if (entry.size > kMaxSmallPartBytes)
-            throw TooLarge("its part " + entry.name + " is larger than " +
-                           std::to_string(kMaxSmallPartBytes >> 20) + " MB");
-        std::string text(static_cast<std::size_t>(entry.size), '\0');
-        ZipEntryReader reader(file_, entry);
-        std::size_t got = reader.read(text.data(), text.size());
-        char extra;
-        if (got != text.size() || reader.read(&extra, 1) != 0)
-            throw Error("an entry's data is damaged");
-        return text;
-    }
-
-    std::ifstream& file() { return file_; }
-
-private:
-    std::vector<ZipEntry> entries_;
-    std::ifstream file_;
-};
-
-// Each start and end tag of a part read whole, in order.
-template <class Visit>
-void forEachTag(std::string_view xml, const std::string& part, Visit visit) {
-    Markup tag;
-    try {
-        for (std::size_t at = 0; (at = xml.find('<', at)) != std::string_view::npos;) {
-            if (!readMarkup(xml, at, tag))
-                throw NotWellFormed();
-            if (tag.kind == Markup::kStart || tag.kind == Markup::kEnd)
-                visit(tag);
-            at = tag.end;
-        }
-    } catch (const NotWellFormed&) {
-        throw Error("the part " + part + " is not well-formed XML");
-    }
-}
-
-// An attribute by its name without prefix ("id" finds "r:id"), unescaped.
-std::optional<std::string> attributeOf(const Markup& tag, std::string_view name,
-                                       bool prefixed = false) {
-    for (const auto& [n, v] : tag.attributes)
-        if (localName(n) == name && (n.find(':') != std::string_view::npos) == prefixed)
-            return v.find('&') == std::string_view::npos ? std::string(v) : unescapeXml(v);
-    return std::nullopt;
-}
-
-// The part a relationship names: absolute ("/xl/worksheets/sheet1.xml", as
-// some writers give them) or relative to the folder of the part that names
-// it, with "." and ".." resolved and %-escapes decoded.
-std::string resolvePart(std::string_view folder, std::string_view target) {
-    std::string path = target.starts_with('/') ? std::string(target.substr(1))
-                                               : std::string(folder) + std::string(target);
-    std::string decoded;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        unsigned value = 0;
-        if (path[i] == '%' && i + 2 < path.size() &&
-            std::from_chars(path.data() + i + 1, path.data() + i + 3, value, 16).ptr ==
-                path.data() + i + 3) {
-            decoded.push_back(static_cast<char>(value));
-            i += 2;
-        } else {
-            decoded.push_back(path[i]);
-        }
-    }
-    std::vector<std::string> segments;
-    std::size_t start = 0;
-    while (start <= decoded.size()) {
-        std::size_t slash = decoded.find('/', start);
-        if (slash == std::string::npos)
-            slash = decoded.size();
-        std::string segment = decoded.substr(start, slash - start);
-        if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        start = slash + 1;
-    }
-    std::string joined;
-    for (const std::string& s : segments)
-        joined += (joined.empty() ? "" : "/") + s;
-    return joined;
-}
-
-std::string folderOf(std::string_view part) {
-    std::size_t slash = part.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
-}
-
-struct Relationship {
-    std::string type; // its last segment: "worksheet", "sharedStrings", ...
-    std::string part;
-};
-
-// The relationships of `part` by id; none when it has no relationships part.
-std::map<std::string, Relationship> relationshipsOf(Parts& parts, std::string_view part) {
-    const std::string folder = folderOf(part);
-    const std::string relsName = folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
-    std::map<std::string, Relationship> rels;
-    const ZipEntry* entry = parts.find(relsName);
-    if (!entry)
-        return rels;
-    const std::string xml = parts.readWhole(*entry);
-    forEachTag(xml, relsName, [&](const Markup& tag) {
-        if (tag.kind != Markup::kStart || localName(tag.name) != "Relationship" || attributeOf(tag, "TargetMode") == "External")
-            return;
-        std::string type = attributeOf(tag, "Type").value_or("");
-        type.erase(0, type.rfind('/') + 1);
-        rels[attributeOf(tag, "Id").value_or("")] = {type, resolvePart(folder, attributeOf(tag, "Target").value_or(""))};
-    });
-    return rels;
-}
-
-// ---- Texts -------------------------------------------------------------------
-
-// Decodes the _xHHHH_ escapes the format uses for characters XML cannot hold
-// ("_x000D_" is a carriage return, "_x005F_" a literal underscore).
-std::string decodeEscapes(std::string text) {
-    if (text.find("_x") == std::string::npos)
-        return text;
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned code = 0;
-        if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && text[i + 6] == '_' &&
-            std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16).ptr ==
-                text.data() + i + 6) {
-            char32_t c = code;
-            unsigned low = 0;
-            if (code >= 0xD800 && code < 0xDC00 && text.compare(i + 7, 2, "_x") == 0 &&
-                i + 13 < text.size() && text[i + 13] == '_' &&
-                std::from_chars(text.data() + i + 9, text.data() + i + 13, low, 16).ptr ==
-                    text.data() + i + 13 &&
-                low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 7;
-            } else if (code >= 0xD800 && code < 0xE000) {
-                c = 0xFFFD;
-            }
-            appendUtf8(out, c);
-            i += 6;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-void checkTextLength(const std::string& text) {
-    if (text.size() > kMaxTextBytes)
-        throw Error("a cell holds a text longer than " + std::to_string(kMaxTextBytes >> 20) + " MB");
-}
-
-// Reads a string item (<si> or <is>) after its start tag up to its end tag:
-// the text of its <t> elements, phonetic runs (<rPh>) left out. Returns where
-// the end tag ends, or npos when it is not whole in `data`.
-std::size_t readStringItem(std::string_view data, std::size_t at, std::string& text, Markup& tag) {
-    int depth = 0, inText = 0, phonetic = 0;
-    for (;;) {
-        std::size_t lt = data.find('<', at);
-        if (lt == std::string_view::npos)
-            return lt;
-        if (inText > 0 && phonetic == 0 && lt > at) {
-            std::string_view chars = data.substr(at, lt - at);
-            if (chars.find('&') == std::string_view::npos)
-                text.append(chars);
-            else
-                text += unescapeXml(chars);
-            checkTextLength(text);
-        }
-        if (!readMarkup(data, lt, tag))
-            return std::string_view::npos;
-        at = tag.end;
-        const std::string_view name = localName(tag.name);
-        if (tag.kind == Markup::kCdata) {
-            if (inText > 0 && phonetic == 0)
-                text.append(tag.cdata);
-        } else if (tag.kind == Markup::kEnd) {
-            if (depth == 0)
-                return at;
-            --depth;
-            if (name == "t")
-                inText = std::max(inText - 1, 0);
-            else if (name == "rPh")
-                phonetic = std::max(phonetic - 1, 0);
-        } else if (tag.kind == Markup::kStart && !tag.selfClosing) {
-            ++depth;
-            if (name == "t")
-                ++inText;
-            else if (name == "rPh")
-                ++phonetic;
-        }
-    }
-}
-
-// The shared strings, end to end in one buffer: no allocation per text.
-class SharedStrings {
-public:
-    std::size_t size() const { return ends_.size(); }
-    std::string_view at(std::size_t index) const {
-        std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-        return std::string_view(texts_).substr(begin, ends_[index] - begin);
-    }
-
-    // Parses the part as it comes, whole string items at a time.
-    std::size_t feed(std::string_view data, bool last) {
-        std::size_t at = 0;
-        for (;;) {
-            std::size_t lt = data.find('<', at);
-            if (lt == std::string_view::npos) {
-                at = data.size();
-                break;
-            }
-            if (!readMarkup(data, lt, tag_)) {
-                at = lt;
-                break;
-            }
-            std::size_t end = tag_.end;
-            if (tag_.kind == Markup::kStart && localName(tag_.name) == "si") {
-                item_.clear();
-                if (!tag_.selfClosing &&
-                    (end = readStringItem(data, tag_.end, item_, tag_)) == std::string_view::npos) {
-                    at = lt;
-                    break;
-                }
-                texts_ += decodeEscapes(std::move(item_));
-                ends_.push_back(texts_.size());
-            }
-            at = end;
-        }
-        if (last && data.substr(at).find_first_not_of(" \t\r\n") != std::string_view::npos)
-            throw NotWellFormed();
-        return at;
-    }
-
-private:
-    std::string texts_;
-    std::vector<std::size_t> ends_;
-    Markup tag_;
-    std::string item_;
-};
-
-// ---- Styles ------------------------------------------------------------------
-
-// For each cell format (the s attribute of a cell), whether it shows dates.
-std::vector<bool> dateStyles(Parts& parts, const std::string& part) {
-    std::vector<bool> dates;
-    const ZipEntry* entry = parts.find(part);
-    if (!entry)
-        return dates;
-    const std::string xml = parts.readWhole(*entry);
-    std::map<int, std::string> codes;
-    std::vector<int> formats; // of each cell format
-    bool inCellFormats = false; // only the <xf> elements in <cellXfs> are
-    forEachTag(xml, part, [&](const Markup& tag) {
-        const std::string_view name = localName(tag.name);
-        auto id = [&](int fallback) {
-            std::string text = attributeOf(tag, "numFmtId").value_or("");
-            std::from_chars(text.data(), text.data() + text.size(), fallback);
-            return fallback;
-        };
-        if (name == "cellXfs")
-            inCellFormats = tag.kind == Markup::kStart && !tag.selfClosing;
-        else if (tag.kind == Markup::kStart && name == "numFmt")
-            codes[id(-1)] = attributeOf(tag, "formatCode").value_or("");
-        else if (tag.kind == Markup::kStart && name == "xf" && inCellFormats)
-            formats.push_back(id(0));
-    });
-    for (int id : formats) {
-        auto code = codes.find(id);
-        dates.push_back(isDateFormat(id, code == codes.end() ? std::string_view() : code->second));
-    }
-    return dates;
-}
 
 // ---- Cells -------------------------------------------------------------------
 
@@ -691,29 +388,17 @@ struct SheetEntry {
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 
-// Runs a streaming parser over a part, naming the part when it is damaged.
-template <class Parser, class Grown>
-void streamPart(Parts& parts, const ZipEntry& entry, Parser& parser, Grown grown) {
-    try {
-        streamZipEntry(
-            parts.file(), entry, kMaxElementBytes,
-            [&](std::string_view data, bool last) { return parser.feed(data, last); }, grown);
-    } catch (const NotWellFormed&) {
-        throw Error("the part " + entry.name + " is not well-formed XML");
-    }
-}
-
 Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string>& warnings) {
-    Parts parts(path);
+    XlsxPackage package(path);
     // The workbook part, as the package's relationships name it.
     std::string workbookPart = "xl/workbook.xml";
-    for (const auto& [id, rel] : relationshipsOf(parts, ""))
+    for (const auto& [id, rel] : relationshipsOf(package, ""))
         if (rel.type == "officeDocument")
             workbookPart = rel.part;
-    const ZipEntry* workbookEntry = parts.find(workbookPart);
+    const ZipEntry* workbookEntry = package.find(workbookPart);
     if (!workbookEntry)
         throw Error("the workbook part is missing");
-    const std::string workbookXml = parts.readWhole(*workbookEntry);
+    const std::string workbookXml = package.readWhole(*workbookEntry);
     bool date1904 = false;
     std::vector<SheetEntry> sheetEntries;
     forEachTag(workbookXml, workbookPart, [&](const Markup& tag) {
@@ -728,19 +413,19 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
                 {attributeOf(tag, "name").value_or(""), attributeOf(tag, "id", true).value_or("")});
         }
     });
-    const auto rels = relationshipsOf(parts, workbookPart);
+    const auto rels = relationshipsOf(package, workbookPart);
 
     SharedStrings strings;
     bool stringsMissing = false;
     std::vector<bool> dates;
     for (const auto& [id, rel] : rels) {
         if (rel.type == "sharedStrings") {
-            if (const ZipEntry* entry = parts.find(rel.part))
-                streamPart(parts, *entry, strings, [](std::size_t) {});
+            if (const ZipEntry* entry = package.find(rel.part))
+                streamPart(package, *entry, strings, [](std::size_t) {});
             else
                 stringsMissing = true;
         } else if (rel.type == "styles" && date1904) {
-            dates = dateStyles(parts, rel.part);
+            dates = dateStyles(package, rel.part);
         }
     }
 
@@ -752,7 +437,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
         if (rel != rels.end() && rel->second.type != "worksheet")
             continue;
         sheets.push_back({sheet.name, {}});
-        const ZipEntry* entry = rel == rels.end() ? nullptr : parts.find(rel->second.part);
+        const ZipEntry* entry = rel == rels.end() ? nullptr : package.find(rel->second.part);
         if (!entry) {
             warnings.push_back("The sheet " + quoted(sheet.name) +
                                " could not be read: its part is missing. It is left empty.");
@@ -760,7 +445,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
         }
         SheetColumns cells(budget);
         SheetParser parser(cells, strings, dates, date1904, entry->size);
-        streamPart(parts, *entry, parser, [&](std::size_t got) { cells.allowMore(got); });
+        streamPart(package, *entry, parser, [&](std::size_t got) { cells.allowMore(got); });
         sheets.back().columns = std::move(cells.columns());
         const SheetProblems& p = parser.problems();
         const std::string where = "The sheet " + quoted(sheet.name) + " has ";

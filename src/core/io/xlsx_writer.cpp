@@ -6,12 +6,12 @@
 
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
+#include "core/io/xlsx_text.h"
 #include "core/io/xml_text.h"
 #include "core/io/zip_writer.h"
 #include "core/worksheet/number_text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -100,23 +100,6 @@ void appendColumnName(std::string& out, int col) {
         out.push_back(letters[--n]);
 }
 
-// A text as character data: characters XML cannot hold, carriage returns
-// (which XML readers turn into line feeds) and text that reads as an escape
-// are written as _xHHHH_ escapes.
-void appendText(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool looksEscaped = c == '_' && text.substr(i).starts_with("_x");
-        if ((c < 0x20 && c != '\t' && c != '\n') || looksEscaped) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "_x%04X_", c);
-            out += escape;
-        } else {
-            appendXmlEscaped(out, text.substr(i, 1));
-        }
-    }
-}
-
 class SharedStrings {
 public:
     // The index of a text in the table, added when new.
@@ -136,7 +119,7 @@ public:
             auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
             const bool blanks = !text->empty() && (blank(text->front()) || blank(text->back()));
             out += blanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-            appendText(out, *text);
+            xlsx::appendEscapedText(out, *text);
             out += "</t></si>";
         }
         out += "</sst>";
