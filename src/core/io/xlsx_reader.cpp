@@ -425,7 +425,16 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
             else
                 stringsMissing = true;
         } else if (rel.type == "styles" && date1904) {
-            dates = dateStyles(package, rel.part);
+            // Only the dates need the styles: without them, the rest is read.
+            try {
+                if (!package.find(rel.part))
+                    throw Error("it is missing");
+                dates = dateStyles(package, rel.part);
+            } catch (const Error& e) {
+                warnings.push_back(std::string("The cell formats could not be read (") + e.what() +
+                                   "): dates of the workbook's 1904 date system read as days "
+                                   "counted from 1904, not from 1900.");
+            }
         }
     }
 

@@ -101,8 +101,9 @@ TEST(WorkbookReader, ValuesAndCellTypesAreReadAsTheSpreadsheetShowsThem) {
                            "stored result; they read as #N/A.");
 }
 
-// A missing sheet part is a warning and an empty sheet; a missing drawing
-// is no part of the cells and is passed over in silence.
+// A missing sheet part is a warning and an empty sheet, missing styles of a
+// 1904 workbook a warning that its dates cannot be told; a missing drawing is
+// no part of the cells and is passed over in silence.
 TEST(WorkbookReader, MissingPartsAreWarnedAboutOrPassedOver) {
     std::vector<std::string> warnings;
     Workbook book = readWorksheetFile(kWorkbooks / "missing_part.xlsx", 0, &warnings);
@@ -110,8 +111,11 @@ TEST(WorkbookReader, MissingPartsAreWarnedAboutOrPassedOver) {
     expectCells(book.sheetAt(1), {{1, 1, kNumber, 1}, {2, 1, kNumber, 2}});
     EXPECT_EQ(book.sheetAt(2).name(), "Gone");
     EXPECT_EQ(book.sheetAt(2).lastRow(), 0);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "'missing_part.xlsx': The sheet 'Gone' could not be read: its part is "
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "'missing_part.xlsx': The cell formats could not be read (it is "
+                           "missing): dates of the workbook's 1904 date system read as days "
+                           "counted from 1904, not from 1900.");
+    EXPECT_EQ(warnings[1], "'missing_part.xlsx': The sheet 'Gone' could not be read: its part is "
                            "missing. It is left empty.");
 }
 

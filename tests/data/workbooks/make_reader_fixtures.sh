@@ -11,9 +11,13 @@ ns='xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="h
 rel='http://schemas.openxmlformats.org/officeDocument/2006/relationships'
 pkg='http://schemas.openxmlformats.org/package/2006/relationships'
 
+# Fixed times, so that the same XML always zips to the same bytes.
+stamp() { find "$1" -exec touch -d '2020-01-01 00:00:00' {} +; }
+
 # xlsx NAME: zips the folder $tmp/NAME into NAME.xlsx.
 xlsx() {
   rm -f "$here/$1.xlsx"
+  stamp "$tmp/$1"
   (cd "$tmp/$1" && zip -q -X -r "$here/$1.xlsx" '[Content_Types].xml' _rels xl)
 }
 
@@ -105,12 +109,13 @@ cat > "$tmp/values/xl/worksheets/sheet1.xml" <<XML
 XML
 xlsx values
 
-# Relationships that name parts the archive lacks: a sheet and a drawing (an
-# optional part, ignored), beside a sheet that is whole.
+# Relationships that name parts the archive lacks: a sheet, the styles of a
+# workbook of the 1904 date system (so its dates cannot be told), and a
+# drawing (an optional part, ignored), beside a sheet that is whole.
 skeleton missing_part xl/workbook.xml
 mkdir -p "$tmp/missing_part/xl/worksheets/_rels"
 cat > "$tmp/missing_part/xl/workbook.xml" <<XML
-<workbook $ns><sheets><sheet name="Whole" sheetId="1" r:id="rId1"/><sheet name="Gone" sheetId="2" r:id="rId2"/></sheets></workbook>
+<workbook $ns><workbookPr date1904="1"/><sheets><sheet name="Whole" sheetId="1" r:id="rId1"/><sheet name="Gone" sheetId="2" r:id="rId2"/></sheets></workbook>
 XML
 cat > "$tmp/missing_part/xl/_rels/workbook.xml.rels" <<XML
 <Relationships xmlns="$pkg"><Relationship Id="rId1" Type="$rel/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="$rel/worksheet" Target="worksheets/sheet2.xml"/><Relationship Id="rId3" Type="$rel/styles" Target="styles.xml"/></Relationships>
@@ -139,4 +144,5 @@ cat > "$tmp/o/content.xml" <<'XML'
 </table:table></office:spreadsheet></office:body></office:document-content>
 XML
 rm -f lines.ods
+stamp "$tmp/o"
 (cd "$tmp/o" && zip -q -X -0 "$here/lines.ods" mimetype && zip -q -X -r "$here/lines.ods" META-INF content.xml)
