@@ -24,18 +24,17 @@ XlsxPackage::XlsxPackage(const std::filesystem::path& path)
     // Entries are checked as they are read; the others are never inflated.
     : entries_(checkZipArchive(path, [](std::string_view) { return true; })),
       file_(path, std::ios::binary) {
-    if (!file_)
-        throw Error("the file cannot be read");
+    if (!file_) throw Error("the file cannot be read");
 }
 
 const ZipEntry* XlsxPackage::find(std::string_view name) const {
     for (const ZipEntry& e : entries_)
-        if (e.name == name)
-            return &e;
+        if (e.name == name) return &e;
     for (const ZipEntry& e : entries_)
-        if (std::equal(e.name.begin(), e.name.end(), name.begin(), name.end(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
+        if (std::equal(e.name.begin(), e.name.end(), name.begin(), name.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
             return &e;
     return nullptr;
 }
@@ -79,12 +78,10 @@ std::string resolvePart(std::string_view folder, std::string_view target) {
     std::size_t start = 0;
     while (start <= decoded.size()) {
         std::size_t slash = decoded.find('/', start);
-        if (slash == std::string::npos)
-            slash = decoded.size();
+        if (slash == std::string::npos) slash = decoded.size();
         std::string segment = decoded.substr(start, slash - start);
         if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
+            if (!segments.empty()) segments.pop_back();
         } else if (!segment.empty() && segment != ".") {
             segments.push_back(segment);
         }
@@ -98,18 +95,20 @@ std::string resolvePart(std::string_view folder, std::string_view target) {
 
 std::map<std::string, Relationship> relationshipsOf(XlsxPackage& package, std::string_view part) {
     const std::string folder = folderOf(part);
-    const std::string relsName = folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
+    const std::string relsName =
+        folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
     std::map<std::string, Relationship> rels;
     const ZipEntry* entry = package.find(relsName);
-    if (!entry)
-        return rels;
+    if (!entry) return rels;
     const std::string xml = package.readWhole(*entry);
     forEachTag(xml, relsName, [&](const Markup& tag) {
-        if (tag.kind != Markup::kStart || localName(tag.name) != "Relationship" || attributeOf(tag, "TargetMode") == "External")
+        if (tag.kind != Markup::kStart || localName(tag.name) != "Relationship" ||
+            attributeOf(tag, "TargetMode") == "External")
             return;
         std::string type = attributeOf(tag, "Type").value_or("");
         type.erase(0, type.rfind('/') + 1);
-        rels[attributeOf(tag, "Id").value_or("")] = {type, resolvePart(folder, attributeOf(tag, "Target").value_or(""))};
+        rels[attributeOf(tag, "Id").value_or("")] = {
+            type, resolvePart(folder, attributeOf(tag, "Target").value_or(""))};
     });
     return rels;
 }
@@ -117,11 +116,10 @@ std::map<std::string, Relationship> relationshipsOf(XlsxPackage& package, std::s
 std::vector<bool> dateStyles(XlsxPackage& package, const std::string& part) {
     std::vector<bool> dates;
     const ZipEntry* entry = package.find(part);
-    if (!entry)
-        return dates;
+    if (!entry) return dates;
     const std::string xml = package.readWhole(*entry);
     std::map<int, std::string> codes;
-    std::vector<int> formats; // of each cell format
+    std::vector<int> formats;   // of each cell format
     bool inCellFormats = false; // only the <xf> elements in <cellXfs> are
     forEachTag(xml, part, [&](const Markup& tag) {
         const std::string_view name = localName(tag.name);

@@ -19,7 +19,7 @@ namespace tallyra::xlsx {
 
 // The archive's entries by name, and reading the small ones whole.
 class XlsxPackage {
-public:
+  public:
     // Checks the archive's directory (see checkZipArchive); throws Error.
     explicit XlsxPackage(const std::filesystem::path& path);
 
@@ -31,22 +31,19 @@ public:
 
     std::ifstream& file() { return file_; }
 
-private:
+  private:
     std::vector<ZipEntry> entries_;
     std::ifstream file_;
 };
 
 // Each start and end tag of a part read whole, in order; throws Error
 // naming the part when it is not XML.
-template <class Visit>
-void forEachTag(std::string_view xml, const std::string& part, Visit visit) {
+template <class Visit> void forEachTag(std::string_view xml, const std::string& part, Visit visit) {
     Markup tag;
     try {
         for (std::size_t at = 0; (at = xml.find('<', at)) != std::string_view::npos;) {
-            if (!readMarkup(xml, at, tag))
-                throw NotWellFormed();
-            if (tag.kind == Markup::kStart || tag.kind == Markup::kEnd)
-                visit(tag);
+            if (!readMarkup(xml, at, tag)) throw NotWellFormed();
+            if (tag.kind == Markup::kStart || tag.kind == Markup::kEnd) visit(tag);
             at = tag.end;
         }
     } catch (const NotWellFormed&) {

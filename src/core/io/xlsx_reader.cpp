@@ -46,16 +46,16 @@ struct CellBudget {
 
 // The cells of one sheet, column by column; cells may come in any order.
 class SheetColumns {
-public:
+  public:
     explicit SheetColumns(CellBudget& budget) : budget_(budget) {}
 
     void allowMore(std::uint64_t xmlBytes) { budget_.allowed += xmlBytes * kCellBytesPerXmlByte; }
 
     // Room for the rows and columns the sheet says it spans, as far as the
-    // part's size can fill them.
+    // part's size can fill them. The room is charged, and the cells again as
+    // they fill it: the budget errs on the safe side.
     void reserve(long long rows, long long cols, std::uint64_t partBytes) {
-        if (rows <= 0 || cols <= 0)
-            return;
+        if (rows <= 0 || cols <= 0) return;
         constexpr std::uint64_t kMinCellXml = 8; // <v>1</v>
         const std::uint64_t cells = std::min<std::uint64_t>(
             {static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols),
@@ -75,8 +75,7 @@ public:
         c.values[static_cast<std::size_t>(row)] = value;
     }
     void setText(long long row, long long col, std::int8_t type, std::string_view text) {
-        if (text.empty())
-            return; // "" shows as an empty cell
+        if (text.empty()) return; // "" shows as an empty cell
         Sheet::ColumnData& c = slot(row, col);
         charge(sizeof(std::string) + (text.size() > 15 ? text.size() + 1 : 0));
         c.strings.emplace_back(text);
@@ -86,7 +85,7 @@ public:
 
     std::vector<Sheet::ColumnData>& columns() { return columns_; }
 
-private:
+  private:
     Sheet::ColumnData& slot(long long row, long long col) {
         if (static_cast<std::size_t>(col) >= columns_.size())
             grow(static_cast<std::size_t>(col) + 1);
@@ -105,8 +104,7 @@ private:
     }
 
     void grow(std::size_t columns) {
-        if (columns <= columns_.size())
-            return;
+        if (columns <= columns_.size()) return;
         charge((columns - columns_.size()) * sizeof(Sheet::ColumnData));
         columns_.resize(columns);
     }
@@ -129,14 +127,13 @@ struct SheetProblems {
     long long missingTexts = 0; // shared strings the workbook does not hold
 };
 
-// "A1" or "$XFD$1048576" counted from 0; false when it is no cell reference.
+// "A1" to "XFD1048576", counted from 0; false when it is no cell reference.
 bool parseCellReference(std::string_view ref, long long& row, long long& col) {
     std::size_t i = 0;
     col = 0;
     while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && i < 3)
         col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
-    if (i == 0 || col > kXlsxCols)
-        return false;
+    if (i == 0 || col > kXlsxCols) return false;
     auto [ptr, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
     if (ec != std::errc() || ptr != ref.data() + ref.size() || row < 1 || row > kXlsxRows)
         return false;
@@ -157,21 +154,20 @@ std::string_view trimXmlSpace(std::string_view s) {
 // correctly rounded parser every reader uses.
 std::optional<double> cellNumber(std::string_view raw, const char* dataEnd) {
     std::string_view s = trimXmlSpace(raw);
-    if (s.empty())
-        return std::nullopt;
+    if (s.empty()) return std::nullopt;
     double value;
     const char* end = s.data() + s.size();
-    if (scanShortDecimal(s.data(), dataEnd, value) == end)
-        return value;
+    if (scanShortDecimal(s.data(), dataEnd, value) == end) return value;
     return parseNumberText(s);
 }
 
 // Parses a sheet part as it comes, one cell at a time.
 class SheetParser {
-public:
+  public:
     SheetParser(SheetColumns& cells, const SharedStrings& strings,
                 const std::vector<bool>& dateStyles, bool date1904, std::uint64_t partBytes)
-        : cells_(cells), strings_(strings), dateStyles_(dateStyles), date1904_(date1904), partBytes_(partBytes) {}
+        : cells_(cells), strings_(strings), dateStyles_(dateStyles), date1904_(date1904),
+          partBytes_(partBytes) {}
 
     const SheetProblems& problems() const { return problems_; }
 
@@ -200,8 +196,7 @@ public:
                     at = end;
                     continue;
                 }
-                if (name == "row")
-                    startRow();
+                if (name == "row") startRow();
             } else if (tag_.kind == Markup::kStart && name == "sheetData") {
                 inSheetData_ = !tag_.selfClosing;
             } else if (tag_.kind == Markup::kStart && name == "dimension") {
@@ -216,7 +211,7 @@ public:
         return at;
     }
 
-private:
+  private:
     void startRow() {
         long long row = row_ + 1;
         if (auto r = tag_.attribute("r")) {
@@ -225,8 +220,7 @@ private:
                 throw Error("a row number is damaged");
             --row;
         }
-        if (row >= kXlsxRows)
-            throw Error("a sheet has more rows than the format allows");
+        if (row >= kXlsxRows) throw Error("a sheet has more rows than the format allows");
         row_ = row;
         col_ = 0;
     }
@@ -235,7 +229,8 @@ private:
         std::string_view ref = tag_.attribute("ref").value_or("");
         std::size_t colon = ref.find(':');
         long long row1, col1, row2, col2;
-        if (colon != std::string_view::npos && parseCellReference(ref.substr(0, colon), row1, col1) &&
+        if (colon != std::string_view::npos &&
+            parseCellReference(ref.substr(0, colon), row1, col1) &&
             parseCellReference(ref.substr(colon + 1), row2, col2) && row2 >= row1 && col2 >= col1)
             cells_.reserve(row2 + 1, col2 + 1, partBytes_);
     }
@@ -246,12 +241,10 @@ private:
         long long row = row_, col = col_;
         if (auto r = tag_.attribute("r"); r && !parseCellReference(*r, row, col))
             throw Error("a cell reference is damaged");
-        if (row_ < 0)
-            row = std::max(row, 0ll); // cells before any row element
+        if (row_ < 0) row = std::max(row, 0ll); // cells before any row element
         const std::string_view type = tag_.attribute("t").value_or("n");
         unsigned style = 0;
-        if (auto s = tag_.attribute("s"))
-            std::from_chars(s->data(), s->data() + s->size(), style);
+        if (auto s = tag_.attribute("s")) std::from_chars(s->data(), s->data() + s->size(), style);
         bool formula = false, hasValue = false;
         std::string_view value;
         text_.clear();
@@ -260,7 +253,8 @@ private:
         constexpr std::string_view kValueEnd = "</v></c>";
         if (!tag_.selfClosing && data.compare(at, 3, "<v>") == 0) {
             std::size_t close = data.find('<', at + 3);
-            if (close != std::string_view::npos && data.compare(close, kValueEnd.size(), kValueEnd) == 0) {
+            if (close != std::string_view::npos &&
+                data.compare(close, kValueEnd.size(), kValueEnd) == 0) {
                 row_ = row;
                 col_ = col + 1;
                 store(row, col, type, style, false, true, data.substr(at + 3, close - at - 3),
@@ -276,22 +270,17 @@ private:
                 at = tag_.end;
                 const std::string_view name = localName(tag_.name);
                 if (tag_.kind == Markup::kEnd) {
-                    if (name != "c")
-                        throw NotWellFormed();
+                    if (name != "c") throw NotWellFormed();
                     break;
                 }
-                if (tag_.kind != Markup::kStart)
-                    continue;
+                if (tag_.kind != Markup::kStart) continue;
                 if (name == "v") {
                     hasValue = true;
-                    if (tag_.selfClosing)
-                        continue;
+                    if (tag_.selfClosing) continue;
                     std::size_t close = data.find('<', at);
-                    if (close == std::string_view::npos)
-                        return close;
+                    if (close == std::string_view::npos) return close;
                     value = data.substr(at, close - at);
-                    if (!readMarkup(data, close, tag_))
-                        return std::string_view::npos;
+                    if (!readMarkup(data, close, tag_)) return std::string_view::npos;
                     if (tag_.kind != Markup::kEnd || localName(tag_.name) != "v")
                         throw NotWellFormed();
                     at = tag_.end;
@@ -301,7 +290,8 @@ private:
                         return at;
                 } else {
                     formula |= name == "f";
-                    if (!tag_.selfClosing && (at = skipElement(data, at, tag_)) == std::string_view::npos)
+                    if (!tag_.selfClosing &&
+                        (at = skipElement(data, at, tag_)) == std::string_view::npos)
                         return at;
                 }
             }
@@ -316,8 +306,7 @@ private:
                bool hasValue, std::string_view value, const char* dataEnd) {
         const std::int8_t textType = formula ? kFormulaText : kText;
         if (type == "inlineStr") {
-            if (text_.empty() && hasValue)
-                text_ = unescapeXml(value);
+            if (text_.empty() && hasValue) text_ = unescapeXml(value);
             return cells_.setText(row, col, textType, decodeEscapes(std::move(text_)));
         }
         if (!hasValue || (value.empty() && type != "str")) {
@@ -331,7 +320,8 @@ private:
             std::size_t index = 0;
             std::string_view digits = trimXmlSpace(value);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (ec != std::errc() || ptr != digits.data() + digits.size() || index >= strings_.size()) {
+            if (ec != std::errc() || ptr != digits.data() + digits.size() ||
+                index >= strings_.size()) {
                 ++problems_.missingTexts;
                 return;
             }
@@ -339,16 +329,16 @@ private:
         }
         if (type == "n") {
             if (auto number = cellNumber(value, dataEnd)) {
-                const bool date = date1904_ && static_cast<std::size_t>(style) < dateStyles_.size() &&
+                const bool date = date1904_ &&
+                                  static_cast<std::size_t>(style) < dateStyles_.size() &&
                                   dateStyles_[static_cast<std::size_t>(style)];
                 return cells_.set(row, col, formula ? kFormulaNumber : kNumber,
                                   date ? *number + k1904Offset : *number);
             }
         }
-        const std::string text = value.find('&') == std::string_view::npos ? std::string(value)
-                                                                            : unescapeXml(value);
-        if (type == "str")
-            return cells_.setText(row, col, textType, decodeEscapes(text));
+        const std::string text =
+            value.find('&') == std::string_view::npos ? std::string(value) : unescapeXml(value);
+        if (type == "str") return cells_.setText(row, col, textType, decodeEscapes(text));
         if (type == "e")
             return cells_.setText(row, col, formula ? kFormulaError : kError,
                                   text.empty() ? std::string("#N/A") : text);
@@ -386,25 +376,24 @@ struct SheetEntry {
     std::string relationship;
 };
 
-std::string quoted(const std::string& name) { return "'" + name + "'"; }
+std::string quoted(const std::string& name) {
+    return "'" + name + "'";
+}
 
 Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string>& warnings) {
     XlsxPackage package(path);
     // The workbook part, as the package's relationships name it.
     std::string workbookPart = "xl/workbook.xml";
     for (const auto& [id, rel] : relationshipsOf(package, ""))
-        if (rel.type == "officeDocument")
-            workbookPart = rel.part;
+        if (rel.type == "officeDocument") workbookPart = rel.part;
     const ZipEntry* workbookEntry = package.find(workbookPart);
-    if (!workbookEntry)
-        throw Error("the workbook part is missing");
+    if (!workbookEntry) throw Error("the workbook part is missing");
     const std::string workbookXml = package.readWhole(*workbookEntry);
     bool date1904 = false;
     std::vector<SheetEntry> sheetEntries;
     forEachTag(workbookXml, workbookPart, [&](const Markup& tag) {
         const std::string_view name = localName(tag.name);
-        if (tag.kind != Markup::kStart)
-            return;
+        if (tag.kind != Markup::kStart) return;
         if (name == "workbookPr") {
             std::string flag = attributeOf(tag, "date1904").value_or("");
             date1904 = flag == "1" || flag == "true";
@@ -427,8 +416,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
         } else if (rel.type == "styles" && date1904) {
             // Only the dates need the styles: without them, the rest is read.
             try {
-                if (!package.find(rel.part))
-                    throw Error("it is missing");
+                if (!package.find(rel.part)) throw Error("it is missing");
                 dates = dateStyles(package, rel.part);
             } catch (const Error& e) {
                 warnings.push_back(std::string("The cell formats could not be read (") + e.what() +
@@ -443,8 +431,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
     for (const SheetEntry& sheet : sheetEntries) {
         auto rel = rels.find(sheet.relationship);
         // Chart and dialog sheets hold no cells.
-        if (rel != rels.end() && rel->second.type != "worksheet")
-            continue;
+        if (rel != rels.end() && rel->second.type != "worksheet") continue;
         sheets.push_back({sheet.name, {}});
         const ZipEntry* entry = rel == rels.end() ? nullptr : package.find(rel->second.part);
         if (!entry) {
@@ -470,8 +457,7 @@ Workbook readWorkbook(const std::filesystem::path& path, std::vector<std::string
                                (stringsMissing ? " (its shared strings part is missing)" : "") +
                                "; they are left empty.");
     }
-    if (sheets.empty())
-        sheets.push_back({});
+    if (sheets.empty()) sheets.push_back({});
     return workbookOfSheets(sheets);
 }
 
@@ -488,7 +474,8 @@ Workbook readXlsxWorksheet(const std::filesystem::path& path, std::vector<std::s
         throw Error("'" + path.string() + "' is not a readable .xlsx workbook: it is damaged (" +
                     e.what() + ").");
     } catch (const std::bad_alloc&) {
-        throw Error("'" + path.string() + "' is too large to read: it needs more memory than there is.");
+        throw Error("'" + path.string() +
+                    "' is too large to read: it needs more memory than there is.");
     }
     if (warnings)
         for (std::string& w : found)

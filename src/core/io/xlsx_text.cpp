@@ -14,14 +14,14 @@ namespace {
 
 void checkTextLength(const std::string& text) {
     if (text.size() > kMaxTextBytes)
-        throw Error("a cell holds a text longer than " + std::to_string(kMaxTextBytes >> 20) + " MB");
+        throw Error("a cell holds a text longer than " + std::to_string(kMaxTextBytes >> 20) +
+                    " MB");
 }
 
 } // namespace
 
 std::string decodeEscapes(std::string text) {
-    if (text.find("_x") == std::string::npos)
-        return text;
+    if (text.find("_x") == std::string::npos) return text;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned code = 0;
@@ -67,8 +67,7 @@ std::size_t readStringItem(std::string_view data, std::size_t at, std::string& t
     int depth = 0, inText = 0, phonetic = 0;
     for (;;) {
         std::size_t lt = data.find('<', at);
-        if (lt == std::string_view::npos)
-            return lt;
+        if (lt == std::string_view::npos) return lt;
         if (inText > 0 && phonetic == 0 && lt > at) {
             std::string_view chars = data.substr(at, lt - at);
             if (chars.find('&') == std::string_view::npos)
@@ -77,16 +76,13 @@ std::size_t readStringItem(std::string_view data, std::size_t at, std::string& t
                 text += unescapeXml(chars);
             checkTextLength(text);
         }
-        if (!readMarkup(data, lt, tag))
-            return std::string_view::npos;
+        if (!readMarkup(data, lt, tag)) return std::string_view::npos;
         at = tag.end;
         const std::string_view name = localName(tag.name);
         if (tag.kind == Markup::kCdata) {
-            if (inText > 0 && phonetic == 0)
-                text.append(tag.cdata);
+            if (inText > 0 && phonetic == 0) text.append(tag.cdata);
         } else if (tag.kind == Markup::kEnd) {
-            if (depth == 0)
-                return at;
+            if (depth == 0) return at;
             --depth;
             if (name == "t")
                 inText = std::max(inText - 1, 0);

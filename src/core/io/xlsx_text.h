@@ -33,7 +33,7 @@ std::size_t readStringItem(std::string_view data, std::size_t at, std::string& t
 
 // The shared strings, end to end in one buffer: no allocation per text.
 class SharedStrings {
-public:
+  public:
     std::size_t size() const { return ends_.size(); }
     std::string_view at(std::size_t index) const {
         std::size_t begin = index == 0 ? 0 : ends_[index - 1];
@@ -44,7 +44,7 @@ public:
     // streamZipEntry).
     std::size_t feed(std::string_view data, bool last);
 
-private:
+  private:
     std::string texts_;
     std::vector<std::size_t> ends_;
     Markup tag_;

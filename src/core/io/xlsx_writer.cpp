@@ -24,7 +24,8 @@ constexpr int kXlsxRows = 1048576;
 constexpr int kXlsxCols = 16384;
 constexpr std::size_t kXlsxTextLength = 32767;
 
-constexpr std::string_view kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kXmlHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kRelationships =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -40,8 +41,10 @@ constexpr std::string_view kStyles =
     "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
     "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+    "borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+    "xfId=\"0\"/></cellXfs>"
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
 
 // Refuses, before anything is written, what an .xlsx sheet cannot hold.
@@ -79,8 +82,9 @@ std::vector<std::string> sheetNames(const Workbook& book) {
         std::size_t characters = 0;
         for (char c : name)
             characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (name.empty() || characters > 31 || name.find_first_of(":\\/?*[]") != std::string::npos ||
-            name.front() == '\'' || name.back() == '\'' || taken.contains(folded(name)))
+        if (name.empty() || characters > 31 ||
+            name.find_first_of(":\\/?*[]") != std::string::npos || name.front() == '\'' ||
+            name.back() == '\'' || taken.contains(folded(name)))
             name = "Sheet" + std::to_string(s);
         for (int n = s; taken.contains(folded(name));)
             name = "Sheet" + std::to_string(++n);
@@ -101,12 +105,11 @@ void appendColumnName(std::string& out, int col) {
 }
 
 class SharedStrings {
-public:
+  public:
     // The index of a text in the table, added when new.
     std::size_t indexOf(std::string text) {
         auto [it, added] = indices_.try_emplace(std::move(text), texts_.size());
-        if (added)
-            texts_.push_back(&it->first);
+        if (added) texts_.push_back(&it->first);
         ++uses_;
         return it->second;
     }
@@ -126,7 +129,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::unordered_map<std::string, std::size_t> indices_;
     std::vector<const std::string*> texts_; // in index order
     std::size_t uses_ = 0;
@@ -147,7 +150,8 @@ void appendCell(std::string& out, const Sheet& sheet, int row, int col, int type
         return;
     }
     if (type == kBoolean || type == kFormulaBoolean) {
-        out += sheet.numberRC(row, col) != 0 ? "\" t=\"b\"><v>1</v></c>" : "\" t=\"b\"><v>0</v></c>";
+        out +=
+            sheet.numberRC(row, col) != 0 ? "\" t=\"b\"><v>1</v></c>" : "\" t=\"b\"><v>0</v></c>";
         return;
     }
     std::string text = sheet.textRC(row, col);
@@ -173,16 +177,14 @@ void writeSheet(ZipWriter& zip, const Sheet& sheet, SharedStrings& strings) {
         bool rowOpen = false;
         for (int c = 1; c <= lastCol; ++c) {
             const int type = sheet.typeRC(r, c);
-            if (type == kEmpty)
-                continue;
+            if (type == kEmpty) continue;
             if (!rowOpen) {
                 out += "<row r=\"" + std::to_string(r) + "\">";
                 rowOpen = true;
             }
             appendCell(out, sheet, r, c, type, strings);
         }
-        if (rowOpen)
-            out += "</row>";
+        if (rowOpen) out += "</row>";
         if (out.size() >= (1u << 20)) {
             zip.write(out);
             out.clear();
@@ -208,24 +210,30 @@ void writeXlsxWorksheet(const Workbook& book, std::ostream& out) {
 
     std::string types(kXmlHead);
     types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"rels\" "
+             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
-    types += "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + std::string(kContentType) + "sheet.main+xml\"/>";
+    types += "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + std::string(kContentType) +
+             "sheet.main+xml\"/>";
     for (int s = 1; s <= sheets; ++s)
         types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(s) +
                  ".xml\" ContentType=\"" + std::string(kContentType) + "worksheet+xml\"/>";
-    types += "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + std::string(kContentType) + "styles+xml\"/>"
-             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + std::string(kContentType) + "sharedStrings+xml\"/>"
+    types += "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + std::string(kContentType) +
+             "styles+xml\"/>"
+             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" +
+             std::string(kContentType) +
+             "sharedStrings+xml\"/>"
              "</Types>";
     writePart(zip, "[Content_Types].xml", types);
     writePart(zip, "_rels/.rels",
-              std::string(kXmlHead) + "<Relationships xmlns=\"" + std::string(kPackageRelationships) +
-                  "\"><Relationship Id=\"rId1\" Type=\"" + std::string(kRelationships) +
+              std::string(kXmlHead) + "<Relationships xmlns=\"" +
+                  std::string(kPackageRelationships) + "\"><Relationship Id=\"rId1\" Type=\"" +
+                  std::string(kRelationships) +
                   "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
 
     std::string workbook(kXmlHead);
-    workbook += "<workbook xmlns=\"" + std::string(kMain) + "\" xmlns:r=\"" + std::string(kRelationships) +
-                "\"><sheets>";
+    workbook += "<workbook xmlns=\"" + std::string(kMain) + "\" xmlns:r=\"" +
+                std::string(kRelationships) + "\"><sheets>";
     std::string rels(kXmlHead);
     rels += "<Relationships xmlns=\"" + std::string(kPackageRelationships) + "\">";
     for (int s = 1; s <= sheets; ++s) {
@@ -240,7 +248,8 @@ void writeXlsxWorksheet(const Workbook& book, std::ostream& out) {
     const std::string more = std::to_string(sheets + 1), most = std::to_string(sheets + 2);
     rels += "<Relationship Id=\"rId" + more + "\" Type=\"" + std::string(kRelationships) +
             "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" + most + "\" Type=\"" +
-            std::string(kRelationships) + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+            std::string(kRelationships) +
+            "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
     writePart(zip, "xl/workbook.xml", workbook);
     writePart(zip, "xl/_rels/workbook.xml.rels", rels);
     writePart(zip, "xl/styles.xml",

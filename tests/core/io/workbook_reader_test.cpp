@@ -24,7 +24,8 @@ struct Cell {
 
 void expectCells(const Sheet& sheet, const std::vector<Cell>& cells) {
     for (const Cell& cell : cells) {
-        SCOPED_TRACE(sheet.name() + " " + std::to_string(cell.row) + "," + std::to_string(cell.col));
+        SCOPED_TRACE(sheet.name() + " " + std::to_string(cell.row) + "," +
+                     std::to_string(cell.col));
         EXPECT_EQ(sheet.typeRC(cell.row, cell.col), cell.type);
         if (isNumericType(cell.type) || cell.type == kBoolean || cell.type == kFormulaBoolean) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(sheet.numberRC(cell.row, cell.col)),
@@ -57,10 +58,9 @@ TEST(WorkbookReader, PartsAreFoundByAbsoluteNamesAndSheetsKeepTheirOwnResults) {
     const int ids[] = {3, 1, 7};
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(book.sheetAt(s + 1).name(), names[s]);
-        expectCells(book.sheetAt(s + 1),
-                    {{1, 1, kNumber, double(ids[s])},
-                     {1, 2, kFormulaNumber, ids[s] * 10.0},
-                     {1, 3, kFormulaText, 0, "s" + std::to_string(ids[s])}});
+        expectCells(book.sheetAt(s + 1), {{1, 1, kNumber, double(ids[s])},
+                                          {1, 2, kFormulaNumber, ids[s] * 10.0},
+                                          {1, 3, kFormulaText, 0, "s" + std::to_string(ids[s])}});
         EXPECT_EQ(book.sheetAt(s + 1).lastCol(), 3);
     }
 }
@@ -71,10 +71,11 @@ TEST(WorkbookReader, PartsAreFoundByAbsoluteNamesAndSheetsKeepTheirOwnResults) {
 TEST(WorkbookReader, ValuesAndCellTypesAreReadAsTheSpreadsheetShowsThem) {
     std::vector<std::string> warnings;
     Workbook book = readWorksheetFile(kWorkbooks / "values.xlsx", 0, &warnings);
-    const char* digits[] = {"0.30000000000000004", "2.2250738585072014E-308",
-                            "1.7976931348623157E+308", "9007199254740993", "123456789.12345679",
-                            "4.9406564584124654E-324", "3.1415926535897931", "2.7182818284590451",
-                            "1.0000000000000002", "0.12345678901234568"};
+    const char* digits[] = {"0.30000000000000004",     "2.2250738585072014E-308",
+                            "1.7976931348623157E+308", "9007199254740993",
+                            "123456789.12345679",      "4.9406564584124654E-324",
+                            "3.1415926535897931",      "2.7182818284590451",
+                            "1.0000000000000002",      "0.12345678901234568"};
     std::vector<Cell> cells = {
         {1, 1, kNumber, 41},
         {2, 1, kNumber, 41},
@@ -88,8 +89,8 @@ TEST(WorkbookReader, ValuesAndCellTypesAreReadAsTheSpreadsheetShowsThem) {
         {4, 3, kFormulaError, 0, "#N/A"}, // no stored result
         {5, 3, kText, 0, "rich text"},    // the phonetic run is no part of it
         {1, 4, kText, 0, "first"},
-        {2, 4, kEmpty},                   // an empty shared string
-        {3, 4, kEmpty},                   // a formula giving ""
+        {2, 4, kEmpty}, // an empty shared string
+        {3, 4, kEmpty}, // a formula giving ""
         {4, 4, kText, 0, "line\r\ntwo _x0041_"},
         {5, 4, kFormulaText, 0, "x"},
     };
@@ -123,9 +124,8 @@ TEST(WorkbookReader, MissingPartsAreWarnedAboutOrPassedOver) {
 // "" is an empty cell.
 TEST(WorkbookReader, OdsLinesKeepTheirLeadingBlanks) {
     Workbook book = readWorksheetFile(kWorkbooks / "lines.ods");
-    expectCells(book.sheet(), {{1, 1, kText, 0, "first\n  second\n third"},
-                               {1, 2, kEmpty},
-                               {1, 3, kNumber, 1}});
+    expectCells(book.sheet(),
+                {{1, 1, kText, 0, "first\n  second\n third"}, {1, 2, kEmpty}, {1, 3, kNumber, 1}});
 }
 
 } // namespace
