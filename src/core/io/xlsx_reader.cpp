@@ -131,8 +131,15 @@ struct SheetProblems {
 bool parseCellReference(std::string_view ref, long long& row, long long& col) {
     std::size_t i = 0;
     col = 0;
-    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && i < 3)
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+    for (; i < ref.size() && i < 3; ++i) {
+        const char c = ref[i];
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
+        else
+            break;
+    }
     if (i == 0 || col > kXlsxCols) return false;
     auto [ptr, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
     if (ec != std::errc() || ptr != ref.data() + ref.size() || row < 1 || row > kXlsxRows)
@@ -304,6 +311,14 @@ class SheetParser {
 
     void store(long long row, long long col, std::string_view type, unsigned style, bool formula,
                bool hasValue, std::string_view value, const char* dataEnd) {
+        // Most cells are plain numbers.
+        if (type == "n" && hasValue) {
+            if (auto number = cellNumber(value, dataEnd)) {
+                const bool date = date1904_ && style < dateStyles_.size() && dateStyles_[style];
+                return cells_.set(row, col, formula ? kFormulaNumber : kNumber,
+                                  date ? *number + k1904Offset : *number);
+            }
+        }
         const std::int8_t textType = formula ? kFormulaText : kText;
         if (type == "inlineStr") {
             if (text_.empty() && hasValue) text_ = unescapeXml(value);
@@ -326,15 +341,6 @@ class SheetParser {
                 return;
             }
             return cells_.setText(row, col, textType, strings_.at(index));
-        }
-        if (type == "n") {
-            if (auto number = cellNumber(value, dataEnd)) {
-                const bool date = date1904_ &&
-                                  static_cast<std::size_t>(style) < dateStyles_.size() &&
-                                  dateStyles_[static_cast<std::size_t>(style)];
-                return cells_.set(row, col, formula ? kFormulaNumber : kNumber,
-                                  date ? *number + k1904Offset : *number);
-            }
         }
         const std::string text =
             value.find('&') == std::string_view::npos ? std::string(value) : unescapeXml(value);

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
+struct inflate_state;
 
 namespace tallyra {
 
@@ -34,8 +35,10 @@ std::vector<ZipEntry> checkZipArchive(
     const std::filesystem::path& path,
     const std::function<bool(std::string_view name)>& streamed = {});
 
-// Inflates one entry piece by piece from the archive file. The last read
-// checks the total size and checksum against the entry's.
+// Inflates one entry piece by piece from the archive file, with ISA-L's
+// inflate (more than twice as fast as zlib's on the large parts of
+// workbooks). The last read checks the total size and checksum against the
+// entry's.
 class ZipEntryReader {
 public:
     ZipEntryReader(std::ifstream& file, const ZipEntry& entry);
@@ -57,10 +60,10 @@ private:
     std::uint64_t next_;      // file offset of the data not yet read
     std::uint64_t left_;      // compressed bytes not yet read
     std::uint64_t total_ = 0; // bytes given out
-    uLong crc_;
+    std::uint32_t crc_ = 0; // of a stored entry's data given out
     bool done_ = false;
-    z_stream z_{};
-    std::vector<Bytef> input_;
+    std::unique_ptr<inflate_state> inflater_; // of a deflated entry
+    std::vector<std::uint8_t> input_;
 };
 
 } // namespace tallyra

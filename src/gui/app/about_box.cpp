@@ -22,6 +22,7 @@ const char* const kNotices =
     "<li><b>Eigen</b> 3, MPL-2.0</li>"
     "<li><b>Boost.Math</b>, Boost Software License 1.0</li>"
     "<li><b>zlib</b>, Jean-loup Gailly and Mark Adler, zlib licence</li>"
+    "<li><b>ISA-L</b> (inflate), Intel Corporation, BSD-3-Clause</li>"
     "<li><b>fast_float</b>, Daniel Lemire and contributors, Apache-2.0 / MIT</li>"
     "<li><b>Tango icons</b>, the Tango Desktop Project, public domain</li>"
     "</ul>";
