@@ -1,8 +1,8 @@
 #!/bin/sh
 # Reads the 1,000,000 x 10 benchmark workbook side by side: tallyra-batch
 # (which lists the columns it read) and R's readxl, one after the other, each
-# with its elapsed time, CPU time and peak memory, then the ratio of the CPU
-# times. R and readxl (r-base-core, r-cran-readxl) are needed by this
+# with its elapsed time, CPU time and peak memory, then the ratios of the elapsed
+# and CPU times. R and readxl (r-base-core, r-cran-readxl) are needed by this
 # benchmark only. The workbook is the one worksheet_io_bench writes.
 #   bench/xlsx_vs_readxl.sh [BUILD_DIR]
 set -eu
@@ -17,6 +17,7 @@ measure() {
 }
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
-name=tallyra; measure "$build/src/cli/tallyra-batch" "$file"; ours=$cpu
+name=tallyra; measure "$build/src/cli/tallyra-batch" "$file"; ours=$cpu; oursElapsed=$elapsed
 name=readxl; measure Rscript -e "invisible(readxl::read_xlsx('$file'))"; theirs=$cpu
-printf 'CPU ratio tallyra/readxl: %.3f\n' "$(echo "$ours / $theirs" | bc -l)"
+printf 'ratio tallyra/readxl: %.3f elapsed, %.3f CPU\n' "$(echo "$oursElapsed / $elapsed" | bc -l)" \
+  "$(echo "$ours / $theirs" | bc -l)"
