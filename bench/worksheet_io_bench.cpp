@@ -109,6 +109,32 @@ Workbook numericSheet(int rows, int cols) {
     return book;
 }
 
+// A full-height .xls sheet of 7 columns, numbers and texts each its own,
+// written once by our own writer (bench/xls_vs_xlrd.sh reads one written by
+// another program, beside xlrd).
+const fs::path& bigXlsFile() {
+    static const fs::path path = [] {
+        fs::path p = fs::temp_directory_path() / "tallyra-bench-65535x7.ours.xls";
+        if (!fs::exists(p)) {
+            Workbook book = numericSheet(65535, 7);
+            for (int r = 2; r <= 65535; ++r)
+                book.setTextRC(r, 2, "w" + std::to_string(r * 7919 % 60000));
+            writeWorksheetFile(book, p, FileFormat::Excel);
+        }
+        return p;
+    }();
+    return path;
+}
+
+void BM_ReadXls65535x7(benchmark::State& state) {
+    const fs::path& path = bigXlsFile();
+    for (auto _ : state) {
+        Workbook book = readWorksheetFile(path);
+        benchmark::DoNotOptimize(book.lastRow());
+    }
+}
+BENCHMARK(BM_ReadXls65535x7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadNumericColumn1M(benchmark::State& state) {
     static const Workbook book = numericSheet(kRows + 1, 1);
     QuietContext quiet;

@@ -57,6 +57,34 @@ fs::path writeOdsScratch(const std::uint8_t* data, std::size_t size) {
     return path;
 }
 
+// The bytes as the sheet, shared strings and styles of an .xlsx workbook in
+// the 1904 date system (so that its styles are read), for the same reason.
+fs::path writeXlsxScratch(const std::uint8_t* data, std::size_t size) {
+    fs::path path = scratchFile(".xlsx");
+    std::ofstream out(path, std::ios::binary);
+    ZipWriter zip(out);
+    const std::string_view rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto part = [&](std::string_view name, std::string_view text) {
+        zip.begin(name, true);
+        zip.write(text);
+        zip.end();
+    };
+    part("_rels/.rels", std::string("<Relationships><Relationship Id=\"rId1\" Type=\"") +
+                            std::string(rel) + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    part("xl/workbook.xml", "<workbook xmlns:r=\"r\"><workbookPr date1904=\"1\"/><sheets>"
+                            "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    part("xl/_rels/workbook.xml.rels",
+         std::string("<Relationships>") + "<Relationship Id=\"rId1\" Type=\"" + std::string(rel) +
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+             std::string(rel) + "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" +
+             std::string(rel) + "/styles\" Target=\"styles.xml\"/></Relationships>");
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const char* name : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        part(name, bytes);
+    zip.finish();
+    return path;
+}
+
 // Reads the scratch file at `path`, then removes it.
 template <class Read>
 void readPath(const fs::path& path, Read read) {
@@ -94,6 +122,8 @@ bool runTarget(std::string_view target, const std::uint8_t* data, std::size_t si
         readFile(".xls", data, size, [](const fs::path& p) { return readExcelWorksheet(p); });
     } else if (target == "xlsx") {
         readFile(".xlsx", data, size, [](const fs::path& p) { return readXlsxWorksheet(p); });
+    } else if (target == "xlsx_parts") {
+        readPath(writeXlsxScratch(data, size), [](const fs::path& p) { return readXlsxWorksheet(p); });
     } else if (target == "ods") {
         readFile(".ods", data, size, [](const fs::path& p) { return readOdsWorksheet(p); });
     } else if (target == "ods_content") {

@@ -3,15 +3,13 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS
 # seconds, starting from the committed seed corpora. Not part of CI.
 #   scripts/fuzz.sh SECONDS [TARGET...]
-# RSS_LIMIT_MB (2048 by default) bounds each run's memory; leaks inside a
-# library build up over a long run (FreeXL keeps a few hundred bytes of each
-# damaged file it refuses).
+# RSS_LIMIT_MB (2048 by default) bounds each run's memory.
 set -eu
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-targets=${*:-text csv xls xlsx ods ods_content rtf command}
+targets=${*:-text csv xls xlsx xlsx_parts ods ods_content rtf command}
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -9,9 +9,8 @@ TALLYRA_BUILD="${TALLYRA_BUILD:-$TALLYRA_ROOT/build}"
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqcustomplot-dev qt6-svg-dev libgl-dev
-  libeigen3-dev libboost-math-dev libfreexl-dev libfast-float-dev
+  libeigen3-dev libboost-math-dev libfast-float-dev libisal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  liborcus-dev libxlsxwriter-dev
   qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core tango-icon-theme
 )

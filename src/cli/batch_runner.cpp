@@ -69,7 +69,8 @@ const char* const kUsage =
     "Messages go to standard error; the exit code is 0 when everything ran\n"
     "without a message or a warning, 1 otherwise: a refused run, a fit that did\n"
     "not converge, values a column left unused, results the data could not\n"
-    "give (NAN or INF).\n";
+    "give (NAN or INF), a worksheet file with parts that could not be read as\n"
+    "meant (a formula without its stored result, a missing sheet part).\n";
 
 struct BatchOptions {
     std::string file;
@@ -322,6 +323,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             workbench.openWorksheetFile(options.file, false, options.csvSeparator);
         const Workbook& book = workbench.activeWorkSheet()->book;
         ConsoleContext context(err);
+        // What FILE held that could not be read as meant makes the exit code 1.
+        for (const std::string& warning : workbench.activeWorkSheet()->readWarnings)
+            context.showWarning(warning);
         context.setWorkbench(&workbench);
         context.setProgressBar(&err == &std::cerr && isatty(STDERR_FILENO));
         FullPrecisionScope precision(options.fullPrecision);

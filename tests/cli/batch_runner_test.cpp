@@ -131,5 +131,22 @@ TEST(Batch, BadInputExitsNonZeroWithAMessageNamingIt) {
     EXPECT_NE(help.out.find("C3:Weight must be the name of column 3"), std::string::npos);
 }
 
+// A workbook with a part that could not be read is read all the same, with
+// a warning on standard error and exit code 1, opened as FILE or by `open`.
+TEST(Batch, ReadWarningsMakeTheExitCodeOne) {
+    const std::string workbook = std::string(TALLYRA_TEST_DATA) + "/workbooks/missing_part.xlsx";
+    BatchResult r = batch({workbook, "--run", "describe vars=C1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("The sheet 'Gone' could not be read: its part is missing."),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("1\t1.00000\t2.00000"), std::string::npos) << r.out; // read all the same
+
+    TempDir dir;
+    auto script = dir.write("s.txt", "open file=\"" + workbook + "\"\n");
+    r = batch({"--script", script.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("its part is missing"), std::string::npos) << r.err;
+}
+
 } // namespace
 } // namespace tallyra

@@ -30,7 +30,9 @@ RunOutcome openWorksheet(Workbook&, const OpenOptions& options, AnalysisContext&
     std::filesystem::path path = options.file;
     if (path.is_relative() && !context.scriptFolder().empty())
         path = std::filesystem::path(context.scriptFolder()) / path;
-    workbenchOf(context).openWorksheetFile(path);
+    WorksheetDoc& doc = workbenchOf(context).openWorksheetFile(path);
+    for (const std::string& warning : doc.readWarnings)
+        context.showWarning(warning);
     return RunOutcome::Reported;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -55,6 +56,65 @@ bool isValidUtf8(std::string_view s) {
 
 
 struct NotUtf8 {};
+
+// The field without the spaces (and tabs, unless they separate fields)
+// around it.
+std::string_view trimBlanks(std::string_view field, char sep) {
+    auto blank = [sep](char c) { return c == ' ' || (c == '\t' && sep != '\t'); };
+    while (!field.empty() && blank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && blank(field.back()))
+        field.remove_suffix(1);
+    return field;
+}
+
+// The field as a number, with a decimal comma ("1,5") where the dialect
+// has them; nullopt when it is no number.
+std::optional<double> parseFieldNumber(std::string_view field, bool decimalComma) {
+    std::optional<double> number = parseNumberText(field);
+    if (!number && decimalComma && field.size() < 64 &&
+        std::count(field.begin(), field.end(), ',') == 1 &&
+        field.find('.') == std::string_view::npos) {
+        std::string dotted(field);
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        number = parseNumberText(dotted);
+    }
+    return number;
+}
+
+// The significant digits of a decimal text, without leading and trailing
+// zeros: "0.0150" and "1.5e-2" both give "15".
+std::string significantDigits(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0'))
+            digits.push_back(c);
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return digits;
+}
+
+// A quoted field read as a number, as other programs read the files they
+// write with every field quoted: only when the number keeps the text's
+// meaning. Codes stay texts: leading zeros ("007"), a leading '+', blanks,
+// or more significant digits than a double holds ("12345678901234567890").
+std::optional<double> plainNumber(std::string_view field, bool decimalComma) {
+    std::size_t lead = !field.empty() && field[0] == '-' ? 1 : 0;
+    if (field.size() <= lead || !((field[lead] >= '0' && field[lead] <= '9') || field[lead] == '.'))
+        return std::nullopt;
+    if (field[lead] == '0' && lead + 1 < field.size() && field[lead + 1] >= '0' &&
+        field[lead + 1] <= '9')
+        return std::nullopt;
+    std::optional<double> number = parseFieldNumber(field, decimalComma);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    if (significantDigits(field) != significantDigits(shortestNumberText(*number)))
+        return std::nullopt;
+    return number;
+}
 
 // Makes room for `rows` cells in a column being read.
 void reserveRows(Sheet::ColumnData& c, std::size_t rows) {
@@ -114,34 +174,39 @@ public:
                     }
                     // Anything between the closing quote and the separator is kept.
                     const char* stop = q;
-                    while (stop < end && *stop != sep_ && *stop != '\n')
+                    while (stop < end && *stop != sep_ && *stop != '\n' && *stop != '\r')
                         ++stop;
                     if (stop == end && !final)
                         return rollBack(recordStart);
-                    text.append(q, stop);
-                    if (!text.empty() && text.back() == '\r' && (stop == end || *stop == '\n'))
-                        text.pop_back();
-                    storeText(col, text);
+                    if (stop == q && closed)
+                        storeQuoted(col, text);
+                    else
+                        storeText(col, text.append(q, stop));
                     p = stop;
                 } else if (const char* stop = tryNumber(col, p, end); stop) {
                     p = stop; // the common case: a number parsed in place
                 } else {
                     stop = p;
-                    while (stop < end && *stop != sep_ && *stop != '\n')
+                    while (stop < end && *stop != sep_ && *stop != '\n' && *stop != '\r')
                         ++stop;
                     if (stop == end && !final)
                         return rollBack(recordStart);
-                    const char* fieldEnd = stop;
-                    if (fieldEnd > p && fieldEnd[-1] == '\r' && (stop == end || *stop == '\n'))
-                        --fieldEnd;
-                    storeField(col, std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+                    storeField(col, std::string_view(p, static_cast<std::size_t>(stop - p)));
                     p = stop;
                 }
                 if (p == end) {
                     complete = true;
                     break;
                 }
-                if (*p++ == '\n') {
+                // A record ends at LF, CRLF or a lone CR (old Mac files).
+                const char c = *p++;
+                if (c == '\r') {
+                    if (p == end && !final)
+                        return rollBack(recordStart); // an LF may open the next block
+                    if (p != end && *p == '\n')
+                        ++p;
+                }
+                if (c == '\n' || c == '\r') {
                     complete = true;
                     break;
                 }
@@ -233,10 +298,10 @@ private:
             if (j + 1 < n) {
                 if (*q != sep_)
                     return nullptr;
+            } else if (*q == '\r') {
+                q += q[1] == '\n'; // CRLF or a lone CR
             } else if (*q != '\n') {
-                if (*q != '\r' || q[1] != '\n')
-                    return nullptr;
-                ++q;
+                return nullptr;
             }
             p = q + 1;
         }
@@ -320,10 +385,8 @@ private:
                 return nullptr;
             q = result.ptr;
         }
-        if (q == end || (*q != sep_ && *q != '\n' && !(*q == '\r' && q + 1 < end && q[1] == '\n')))
+        if (q == end || (*q != sep_ && *q != '\n' && *q != '\r'))
             return nullptr;
-        if (*q == '\r')
-            ++q;
         storeNumber(col, value);
         return q;
     }
@@ -334,18 +397,22 @@ private:
         c.values.push_back(value);
     }
 
+    // An unquoted field: a number when it is one once the blanks around it
+    // are left out, a text (blanks and all) otherwise.
     void storeField(int col, std::string_view field) {
         if (field.empty())
             return;
-        std::optional<double> number = parseNumberText(field);
-        if (!number && decimalComma_ && field.size() < 64 &&
-            std::count(field.begin(), field.end(), ',') == 1 &&
-            field.find('.') == std::string_view::npos) {
-            std::string dotted(field);
-            std::replace(dotted.begin(), dotted.end(), ',', '.');
-            number = parseNumberText(dotted);
+        if (auto number = parseFieldNumber(trimBlanks(field, sep_), decimalComma_)) {
+            storeNumber(col, *number);
+            return;
         }
-        if (number) {
+        storeText(col, field);
+    }
+
+    // A quoted field: a number when it is a plain number that keeps its text
+    // (see plainNumber), a text otherwise.
+    void storeQuoted(int col, std::string_view field) {
+        if (auto number = plainNumber(field, decimalComma_)) {
             storeNumber(col, *number);
             return;
         }
@@ -632,7 +699,7 @@ void appendDelimitedField(std::string& line, const Sheet& sheet, int row, int co
     bool quote = text.find_first_of("\r\n\"") != std::string::npos ||
                  text.find(separator) != std::string::npos ||
                  (separator == ';' && text.find(',') != std::string::npos) ||
-                 (type == kText && parseNumberText(text).has_value());
+                 parseNumberText(trimBlanks(text, separator)).has_value();
     if (!quote) {
         line += text;
         return;

@@ -1,34 +1,26 @@
-// Excel 5.0 to 2003 workbooks (BIFF5 and BIFF8). FreeXL gives the numbers
-// and texts. It reports booleans and error values alike as integers, skips
-// formula cells and turns date cells into text that has lost fractions of
-// seconds; so a pass of our own over the cell records afterwards puts in
-// booleans, error values, the cached results of formulas and the exact
-// numbers behind dates. FreeXL trusts the file's structure, so we read the
-// container ourselves, check the records it would misread and hand it a clean
-// copy.
+// Excel 5.0 to 2003 workbooks (BIFF5 and BIFF8), read record by record from
+// the workbook stream of the compound file: the globals first (sheets, shared
+// strings, number formats and cell formats, the date system), then each
+// sheet's cell records straight into column data. Every count and length a
+// record declares is checked against the record before it is used.
 
 #include "core/report/text_encoding.h"
 #include "core/error.h"
 #include "core/io/compound_file.h"
+#include "core/io/number_format.h"
 #include "core/io/worksheet_file.h"
 
-#include <freexl.h>
 #include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <limits>
-#include <random>
 
 namespace tallyra {
 
 namespace {
 
 constexpr int kExcelMaxCols = 256;
-// A cell FreeXL gave as a date, until its number is known.
-constexpr std::int8_t kPendingDate = 100;
 // Days from the 1904 date system's day 0 to the 1900 system's.
 constexpr double k1904Offset = 1462;
 
@@ -126,71 +118,74 @@ std::string codepageToUtf8(std::string_view bytes, unsigned codepage) {
     return out;
 }
 
-// A cell found by our own pass over the records.
-struct ScannedCell {
-    unsigned row = 0, col = 0;
-    std::int8_t type = kEmpty;
-    double value = 0.0;
-    std::string text;
-};
-
 // Walks the records of a BIFF5 or BIFF8 workbook stream.
-class BiffScanner {
+class BiffReader {
   public:
     struct SheetEntry {
         std::uint32_t offset;
         unsigned kind; // 0 worksheet, 2 chart, 1 and 6 macro sheets
+        std::string name;
     };
 
-    // Reads the workbook globals and checks the records that FreeXL reads
-    // without checking them itself (it crashes on damaged ones).
-    explicit BiffScanner(std::string stream) : s_(std::move(stream)) {
+    // Reads and checks the workbook globals.
+    explicit BiffReader(std::string stream) : s_(std::move(stream)) {
         std::size_t pos = 0;
         std::uint16_t type, length;
         const char* d;
         if (!next(pos, type, length, d) || type != 0x0809 || length < 4)
             throw Error("it does not start with a workbook record");
-        biff8_ = get16(d) == 0x0600;
+        const unsigned version = get16(d);
+        if (version != 0x0600 && version != 0x0500)
+            throw Error("only Excel 5.0 to 2003 workbooks can be read");
+        biff8_ = version == 0x0600;
         checkRecords();
+        std::vector<int> xfFormats;
+        std::vector<std::pair<int, std::string>> formats;
         while (next(pos, type, length, d) && type != 0x000A) {
             if (type == 0x002F) {
                 throw Error("the workbook is password-protected");
             } else if (type == 0x0085) {
-                std::size_t nameBytes = length < 7 ? 0
-                                        : biff8_
-                                            ? 2 + std::size_t{static_cast<unsigned char>(d[6])} *
-                                                      ((length > 7 && (d[7] & 1)) ? 2 : 1)
-                                            : 1 + std::size_t{static_cast<unsigned char>(d[6])};
-                if (length < 8 || 6 + nameBytes > length) throw Error("a sheet name is damaged");
-                sheets_.push_back({get32(d), static_cast<unsigned char>(d[5])});
+                if (length < 8)
+                    throw Error("a sheet name is damaged");
+                std::size_t at = 6;
+                std::string name = biff8_ ? readUnicode(d, length, at, 1) : readByteString(d, length, at);
+                sheets_.push_back({get32(d), static_cast<unsigned char>(d[5]), std::move(name)});
             } else if (type == 0x0022 && length >= 2) {
                 date1904_ = get16(d) == 1;
             } else if (type == 0x0042 && length >= 2) {
                 codepage_ = get16(d);
             } else if (type == 0x00FC) {
-                checkSharedStrings(pos - 4 - length);
+                readSharedStrings(pos - 4 - length);
             } else if (type == 0x041E) {
-                // A number format's text must fit its record.
-                std::size_t need = biff8_ ? (length < 5 ? 5 : 5 + std::size_t{get16(d + 2)} *
-                                                                  ((d[4] & 1) ? 2 : 1))
-                                          : (length < 3 ? 3 : 3 + std::size_t{static_cast<unsigned char>(d[2])});
-                if (need > length) throw Error("a number format is damaged");
+                if (length < 3)
+                    throw Error("a number format is damaged");
+                std::size_t at = 2;
+                std::string code = biff8_ ? readUnicode(d, length, at, 2) : readByteString(d, length, at);
+                formats.emplace_back(get16(d), std::move(code));
+            } else if (type == 0x00E0) {
+                if (length < 4)
+                    throw Error("a cell format is damaged");
+                xfFormats.push_back(get16(d + 2));
             }
+        }
+        for (int id : xfFormats) {
+            auto code = std::find_if(formats.begin(), formats.end(),
+                                     [id](const auto& f) { return f.first == id; });
+            dateXfs_.push_back(isDateFormat(id, code == formats.end() ? std::string_view() : code->second));
         }
     }
 
     const std::vector<SheetEntry>& sheets() const { return sheets_; }
-    bool date1904() const { return date1904_; }
 
-    // Reports the number, boolean, error and formula cells of the sheet whose
-    // substream starts at `offset`, in file order.
-    void scanSheet(std::uint32_t offset, const std::function<void(ScannedCell&)>& report) {
+    // The cells of the sheet whose substream starts at `offset`.
+    std::vector<Sheet::ColumnData> readSheet(std::uint32_t offset) {
+        std::vector<Sheet::ColumnData> columns;
         std::size_t pos = offset;
         std::uint16_t type, length;
         const char* d;
         int depth = 0;
-        ScannedCell cell, pendingText;
         bool awaitingString = false;
+        unsigned pendingRow = 0, pendingCol = 0;
         while (next(pos, type, length, d)) {
             if (type == 0x0809) {
                 ++depth; // charts embedded in the sheet nest their own substreams
@@ -200,8 +195,7 @@ class BiffScanner {
             if (depth != 1) continue;
             if (awaitingString) {
                 if (type == 0x0207) {
-                    pendingText.text = readString(pos - 4 - length);
-                    report(pendingText);
+                    put(columns, pendingRow, pendingCol, kFormulaText, 0.0, readString(pos - 4 - length));
                     awaitingString = false;
                     continue;
                 }
@@ -210,58 +204,65 @@ class BiffScanner {
                 if (type == 0x04BC || type == 0x0221 || type == 0x0236) continue;
                 awaitingString = false;
             }
-            cell.text.clear();
-            if (length >= 4) {
-                cell.row = get16(d);
-                cell.col = get16(d + 2);
-            }
+            if (length < 6) continue; // no cell record
+            const unsigned row = get16(d), col = get16(d + 2), xf = get16(d + 4);
             switch (type) {
             case 0x0203: // NUMBER
-                if (length >= 14) reportNumber(cell, kNumber, getDouble(d + 6), report);
+                if (length >= 14) putNumber(columns, row, col, xf, kNumber, getDouble(d + 6));
                 break;
             case 0x027E: // RK
-                if (length >= 10) reportNumber(cell, kNumber, decodeRk(get32(d + 6)), report);
+                if (length >= 10) putNumber(columns, row, col, xf, kNumber, decodeRk(get32(d + 6)));
                 break;
-            case 0x00BD: // MULRK
-                if (length >= 6) {
-                    unsigned first = cell.col;
-                    for (unsigned i = 0; 6 + 6 * i + 4 <= length - 2u; ++i) {
-                        cell.col = first + i;
-                        reportNumber(cell, kNumber, decodeRk(get32(d + 6 + 6 * i)), report);
-                    }
+            case 0x00BD: // MULRK: column of the first, then (xf, rk) pairs, then the last column
+                for (unsigned i = 0; 4 + 6 * i + 6 <= length - 2u; ++i)
+                    putNumber(columns, row, col + i, get16(d + 4 + 6 * i), kNumber,
+                              decodeRk(get32(d + 6 + 6 * i)));
+                break;
+            case 0x00FD: // LABELSST
+                if (length >= 10) {
+                    std::uint32_t index = get32(d + 6);
+                    if (index >= strings_.size())
+                        throw Error("a text cell refers to a text the workbook does not hold");
+                    put(columns, row, col, kText, 0.0, strings_[index]);
+                }
+                break;
+            case 0x0204: // LABEL
+            case 0x00D6: // RSTRING
+                if (length >= 8) {
+                    std::size_t at = 6;
+                    put(columns, row, col, kText, 0.0,
+                        biff8_ ? readUnicode(d, length, at, 2) : readByteString(d, length, at, 2));
                 }
                 break;
             case 0x0205: // BOOLERR
                 if (length >= 8) {
-                    cell.type = d[7] ? kError : kBoolean;
-                    cell.value = d[7] ? 0.0 : (d[6] ? 1.0 : 0.0);
-                    if (d[7]) cell.text = errorText(static_cast<unsigned char>(d[6]));
-                    report(cell);
+                    if (d[7])
+                        put(columns, row, col, kError, 0.0, errorText(static_cast<unsigned char>(d[6])));
+                    else
+                        put(columns, row, col, kBoolean, d[6] ? 1.0 : 0.0, {});
                 }
                 break;
             case 0x0006: // FORMULA: only its cached result is kept
                 if (length >= 14) {
                     if (get16(d + 12) != 0xFFFF) {
-                        reportNumber(cell, kFormulaNumber, getDouble(d + 6), report);
+                        putNumber(columns, row, col, xf, kFormulaNumber, getDouble(d + 6));
                     } else if (d[6] == 0) {
-                        pendingText = cell;
-                        pendingText.type = kFormulaText;
+                        pendingRow = row;
+                        pendingCol = col;
                         awaitingString = true; // the text follows in a STRING record
-                    } else if (d[6] == 1 || d[6] == 2) {
-                        cell.type = d[6] == 1 ? kFormulaBoolean : kFormulaError;
-                        cell.value = d[6] == 1 && d[8] ? 1.0 : 0.0;
-                        if (d[6] == 2) cell.text = errorText(static_cast<unsigned char>(d[8]));
-                        report(cell);
-                    } else if (d[6] == 3) {
-                        cell.type = kFormulaText; // an empty text
-                        report(cell);
+                    } else if (d[6] == 1) {
+                        put(columns, row, col, kFormulaBoolean, d[8] ? 1.0 : 0.0, {});
+                    } else if (d[6] == 2) {
+                        put(columns, row, col, kFormulaError, 0.0, errorText(static_cast<unsigned char>(d[8])));
                     }
+                    // 3: "", an empty cell as the sheet shows it
                 }
                 break;
             default:
                 break;
             }
         }
+        return columns;
     }
 
   private:
@@ -277,11 +278,68 @@ class BiffScanner {
         return true;
     }
 
-    static void reportNumber(ScannedCell& cell, std::int8_t type, double value,
-                             const std::function<void(ScannedCell&)>& report) {
-        cell.type = type;
-        cell.value = value;
-        report(cell);
+    void putNumber(std::vector<Sheet::ColumnData>& columns, unsigned row, unsigned col, unsigned xf,
+                   std::int8_t type, double value) {
+        // Dates of the 1904 system are counted from 1900 like every other.
+        if (date1904_ && xf < dateXfs_.size() && dateXfs_[xf]) value += k1904Offset;
+        put(columns, row, col, type, value, {});
+    }
+
+    // Stores a cell; an empty text leaves the cell empty.
+    static void put(std::vector<Sheet::ColumnData>& columns, unsigned row, unsigned col,
+                    std::int8_t type, double value, std::string_view text) {
+        const bool isText = type == kText || type == kError || type == kFormulaText ||
+                            type == kFormulaError;
+        if (col >= static_cast<unsigned>(kExcelMaxCols) || row >= 65536u || (isText && text.empty()))
+            return;
+        if (col >= columns.size()) columns.resize(col + 1);
+        Sheet::ColumnData& c = columns[col];
+        if (row >= c.types.size()) {
+            c.types.resize(row + 1, kEmpty);
+            c.values.resize(row + 1, 0.0);
+        }
+        c.types[row] = type;
+        c.values[row] = value;
+        if (isText) {
+            c.values[row] = static_cast<double>(c.strings.size());
+            c.strings.emplace_back(text);
+        }
+    }
+
+    // A BIFF8 unicode string at `at` of a record: a character count of
+    // `countBytes` bytes, option flags, then the characters, one or two bytes
+    // each; `at` moves past them.
+    std::string readUnicode(const char* d, std::size_t length, std::size_t& at, int countBytes) {
+        if (at + static_cast<std::size_t>(countBytes) + 1 > length)
+            throw Error("a text is damaged");
+        std::size_t count = countBytes == 1 ? static_cast<unsigned char>(d[at]) : get16(d + at);
+        at += static_cast<std::size_t>(countBytes);
+        const unsigned flags = static_cast<unsigned char>(d[at++]);
+        if (flags & 8) at += 2; // rich text runs
+        if (flags & 4) at += 4; // phonetic data
+        const std::size_t width = (flags & 1) ? 2 : 1;
+        if (at + count * width > length)
+            throw Error("a text is longer than its record");
+        std::u16string text;
+        text.reserve(count);
+        for (std::size_t i = 0; i < count; ++i, at += width)
+            text.push_back(width == 2 ? static_cast<char16_t>(get16(d + at))
+                                      : static_cast<unsigned char>(d[at]));
+        return utf16ToUtf8(text);
+    }
+
+    // A BIFF5 string in the workbook's code page: a count of `countBytes`
+    // bytes, then the bytes.
+    std::string readByteString(const char* d, std::size_t length, std::size_t& at, int countBytes = 1) {
+        if (at + static_cast<std::size_t>(countBytes) > length)
+            throw Error("a text is damaged");
+        std::size_t count = countBytes == 1 ? static_cast<unsigned char>(d[at]) : get16(d + at);
+        at += static_cast<std::size_t>(countBytes);
+        if (at + count > length)
+            throw Error("a text is longer than its record");
+        std::string text = codepageToUtf8(std::string_view(d + at, count), codepage_);
+        at += count;
+        return text;
     }
 
     // The text of a STRING record at `pos`, continued in CONTINUE records.
@@ -318,10 +376,8 @@ class BiffScanner {
         return utf16ToUtf8(text);
     }
 
-    // FreeXL reads records one after the other into a fixed buffer and
-    // allocates a sheet's cells at each DIMENSIONS record: overlong records,
-    // a record cut off by the end of the stream and a repeated or short
-    // DIMENSIONS record corrupt its memory.
+    // Every record must fit the stream and the format's record size, and a
+    // sheet has at most one DIMENSIONS record, within the format's limits.
     void checkRecords() const {
         std::size_t pos = 0;
         int dimensions = 0;
@@ -341,9 +397,10 @@ class BiffScanner {
         }
     }
 
-    // Walks the shared string table (SST and its CONTINUE records) as FreeXL
-    // will, so that no count or length in it reaches past its records.
-    void checkSharedStrings(std::size_t pos) {
+    // Reads the shared string table (SST and its CONTINUE records): a string
+    // may run on into the next record, which then starts with its width flag.
+    // No count or length may reach past the records.
+    void readSharedStrings(std::size_t pos) {
         std::vector<std::string_view> parts;
         std::uint16_t type = 0, length = 0;
         const char* d = nullptr;
@@ -355,7 +412,7 @@ class BiffScanner {
             pos = after;
         }
         if (parts[0].size() < 8) throw Error("its string table is damaged");
-        std::uint32_t count = get32(parts[0].data() + 4);
+        const std::uint32_t count = get32(parts[0].data() + 4);
         std::size_t part = 0, at = 8;
         auto damaged = [] { throw Error("its string table is damaged"); };
         // Skips `bytes` raw bytes that may run on into the next records.
@@ -370,6 +427,12 @@ class BiffScanner {
                 bytes -= n;
             }
         };
+        // Each string takes at least three bytes: a larger count is damaged.
+        std::size_t bytes = 0;
+        for (std::string_view p : parts) bytes += p.size();
+        if (count > bytes / 3) damaged();
+        strings_.reserve(count);
+        std::u16string text;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (at == parts[part].size()) {
                 if (++part == parts.size()) damaged();
@@ -391,22 +454,24 @@ class BiffScanner {
                 extra = get32(p.data() + at);
                 at += 4;
             }
-            std::size_t width = (flags & 1) ? 2 : 1, records = 1;
+            std::size_t width = (flags & 1) ? 2 : 1;
+            text.clear();
             while (chars > 0) {
                 if (at == parts[part].size()) {
                     // A continued string repeats its width flag.
                     if (++part == parts.size() || parts[part].empty()) damaged();
                     width = (parts[part][0] & 1) ? 2 : 1;
                     at = 1;
-                    ++records;
                 }
-                std::size_t n = std::min(chars, (parts[part].size() - at) / width);
+                const std::string_view q = parts[part];
+                std::size_t n = std::min(chars, (q.size() - at) / width);
                 if (n == 0) damaged();
+                for (std::size_t k = 0; k < n; ++k, at += width)
+                    text.push_back(width == 2 ? static_cast<char16_t>(get16(q.data() + at))
+                                              : static_cast<unsigned char>(q[at]));
                 chars -= n;
-                at += n * width;
             }
-            if (records > 2)
-                throw Error("it holds a text too long for this reader (over 8,000 characters)");
+            strings_.push_back(utf16ToUtf8(text));
             skip(4 * runs);
             skip(extra);
         }
@@ -417,59 +482,8 @@ class BiffScanner {
     bool date1904_ = false;
     unsigned codepage_ = 1252;
     std::vector<SheetEntry> sheets_;
-};
-
-std::string freexlReason(int code) {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND:
-        return "the file cannot be opened";
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return "there is not enough memory";
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_READ_ERROR:
-    case FREEXL_CFBF_SEEK_ERROR:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
-    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
-    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
-    case FREEXL_INVALID_MINI_STREAM:
-    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
-        return "the file is damaged or incomplete";
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return "the file holds no workbook";
-    case FREEXL_INVALID_CHARACTER:
-    case FREEXL_UNSUPPORTED_CHARSET:
-        return "its texts use a character set that cannot be converted";
-    default:
-        return "the workbook is damaged (error " + std::to_string(code) + ")";
-    }
-}
-
-class FreexlFile {
-  public:
-    explicit FreexlFile(const std::filesystem::path& path) {
-        int rc = freexl_open(path.c_str(), &handle_);
-        if (rc != FREEXL_OK) throw Error(freexlReason(rc));
-        // FreeXL gives up on some string tables (a text spanning more than
-        // two records) without an error code.
-        if (!handle_) throw Error("the workbook is damaged or holds a text too long to be read");
-    }
-    ~FreexlFile() { freexl_close(handle_); }
-    FreexlFile(const FreexlFile&) = delete;
-    FreexlFile& operator=(const FreexlFile&) = delete;
-
-    unsigned info(unsigned short what) const {
-        unsigned value = FREEXL_UNKNOWN;
-        check(freexl_get_info(handle_, what, &value));
-        return value;
-    }
-    void check(int rc) const {
-        if (rc != FREEXL_OK) throw Error(freexlReason(rc));
-    }
-    const void* handle() const { return handle_; }
-
-  private:
-    const void* handle_ = nullptr;
+    std::vector<std::string> strings_;
+    std::vector<bool> dateXfs_; // by cell format: whether it shows dates
 };
 
 std::string readFileBytes(const std::filesystem::path& path) {
@@ -489,166 +503,26 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-// One sheet's cells as FreeXL gives them; dates wait for their numbers.
-std::vector<Sheet::ColumnData> readFreexlSheet(const FreexlFile& file, unsigned index) {
-    const void* h = file.handle();
-    file.check(freexl_select_active_worksheet(h, static_cast<unsigned short>(index)));
-    unsigned rows = 0;
-    unsigned short cols = 0;
-    file.check(freexl_worksheet_dimensions(h, &rows, &cols));
-    if (rows > 65536 || cols > kExcelMaxCols)
-        throw Error("a sheet claims more rows or columns than the format allows");
-    std::vector<Sheet::ColumnData> columns(cols);
-    for (Sheet::ColumnData& c : columns) {
-        c.types.assign(rows, kEmpty);
-        c.values.assign(rows, 0.0);
-    }
-    for (unsigned r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue cell;
-            file.check(freexl_get_cell_value(h, r, c, &cell));
-            Sheet::ColumnData& column = columns[c];
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                column.types[r] = kNumber;
-                column.values[r] = cell.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                column.types[r] = kNumber;
-                column.values[r] = cell.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                if (cell.value.text_value && *cell.value.text_value) {
-                    column.types[r] = kText;
-                    column.values[r] = static_cast<double>(column.strings.size());
-                    column.strings.emplace_back(cell.value.text_value);
-                }
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                column.types[r] = kPendingDate;
-                break;
-            default:
-                break;
-            }
-        }
-    return columns;
-}
-
-// Puts a cell of our own pass into the columns read by FreeXL.
-void applyScannedCell(std::vector<Sheet::ColumnData>& columns, const ScannedCell& cell,
-                      bool date1904) {
-    if (cell.col >= static_cast<unsigned>(kExcelMaxCols)) return;
-    if (cell.col >= columns.size()) columns.resize(cell.col + 1);
-    Sheet::ColumnData& c = columns[cell.col];
-    if (cell.row >= c.types.size()) {
-        if (cell.type == kNumber) return; // FreeXL has seen every plain number there is
-        c.types.resize(cell.row + 1, kEmpty);
-        c.values.resize(cell.row + 1, 0.0);
-    }
-    std::int8_t& type = c.types[cell.row];
-    double& value = c.values[cell.row];
-    if (cell.type == kNumber) {
-        // Plain numbers only replace the text FreeXL made of a date.
-        if (type == kPendingDate) {
-            type = kNumber;
-            value = date1904 ? cell.value + k1904Offset : cell.value;
-        }
-        return;
-    }
-    type = cell.type;
-    value = cell.value;
-    if (cell.type == kError || cell.type == kFormulaText || cell.type == kFormulaError) {
-        value = static_cast<double>(c.strings.size());
-        c.strings.push_back(cell.text);
-    }
-}
-
-// A copy of the workbook stream in a fresh container of our own, for FreeXL:
-// its container code trusts directory entries and overruns its buffers on
-// damaged ones, so it only ever sees a container we have checked and written.
-class CleanCopy {
-  public:
-    CleanCopy(std::string_view streamName, const std::string& stream) {
-        std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tallyra-" + std::to_string(entropy()) + std::to_string(entropy()) + ".xls");
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        std::string_view parts[] = {stream};
-        writeCompoundFile(out, streamName, parts);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-            throw Error("no temporary copy can be written to " + path_.parent_path().string());
-        }
-    }
-    ~CleanCopy() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    CleanCopy(const CleanCopy&) = delete;
-    CleanCopy& operator=(const CleanCopy&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 Workbook readWorkbook(const std::filesystem::path& path) {
     std::string bytes = readFileBytes(path);
-    std::string_view streamName = "Workbook";
-    auto stream = readCompoundFileStream(bytes, {streamName});
-    if (!stream) {
-        streamName = "Book"; // Excel 5.0 and 95
-        stream = readCompoundFileStream(bytes, {streamName});
-    }
+    auto stream = readCompoundFileStream(bytes, {"Workbook"});
+    if (!stream) stream = readCompoundFileStream(bytes, {"Book"}); // Excel 5.0 and 95
     if (!stream) throw Error("the file holds no workbook");
     bytes = std::string();
 
-    CleanCopy copy(streamName, *stream);
-    BiffScanner scanner(std::move(*stream));
-    FreexlFile file(copy.path());
-    if (file.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
-        throw Error("the workbook is password-protected");
-    unsigned version = file.info(FREEXL_BIFF_VERSION);
-    if (version != FREEXL_BIFF_VER_5 && version != FREEXL_BIFF_VER_8)
-        throw Error("only Excel 5.0 to 2003 workbooks can be read");
-
-    // FreeXL may count every sheet or only the worksheets; charts and macro
-    // sheets hold no cells and are left out either way.
-    unsigned count = file.info(FREEXL_BIFF_SHEET_COUNT);
-    std::vector<BiffScanner::SheetEntry> entries = scanner.sheets();
-    std::vector<bool> isWorksheet(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        isWorksheet[i] = entries[i].kind == 0;
-    if (count != entries.size()) {
-        std::erase_if(entries, [](const auto& e) { return e.kind != 0; });
-        if (count != entries.size()) throw Error("its list of sheets is inconsistent");
-        isWorksheet.assign(entries.size(), true);
-    }
-
+    BiffReader reader(std::move(*stream));
+    // Charts and macro sheets hold no cells and are left out.
     Workbook book;
     int made = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        if (!isWorksheet[i]) continue;
-        const char* name = nullptr;
-        file.check(freexl_get_worksheet_name(file.handle(), static_cast<unsigned short>(i), &name));
-        std::vector<Sheet::ColumnData> columns = readFreexlSheet(file, i);
-        scanner.scanSheet(entries[i].offset, [&](const ScannedCell& cell) {
-            applyScannedCell(columns, cell, scanner.date1904());
-        });
-        for (const Sheet::ColumnData& c : columns)
-            for (std::int8_t type : c.types)
-                if (type == kPendingDate) throw Error("a date cell has no value");
+    for (const BiffReader::SheetEntry& entry : reader.sheets()) {
+        if (entry.kind != 0) continue;
+        std::vector<Sheet::ColumnData> columns = reader.readSheet(entry.offset);
         if (++made > 1) book.insertSheets(made, 1);
         Sheet& sheet = book.sheetAt(made);
-        if (name && *name) sheet.setName(name);
+        if (!entry.name.empty()) sheet.setName(entry.name);
         for (std::size_t c = 0; c < columns.size(); ++c)
-            sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
+            if (!columns[c].types.empty())
+                sheet.setColumnData(static_cast<int>(c) + 1, std::move(columns[c]));
     }
     book.setSheet(1);
     return book;

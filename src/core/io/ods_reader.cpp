@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/io/worksheet_file.h"
 #include "core/io/xml_text.h"
+#include "core/io/xml_stream.h"
 #include "core/io/zip_check.h"
 #include "core/worksheet/number_text.h"
 
@@ -22,7 +23,6 @@ namespace tallyra {
 
 namespace {
 
-constexpr std::size_t kChunk = 4u << 20;
 // Repeats let a small file describe billions of cells: what the cells need in
 // memory is bounded by a fixed allowance plus a share of the XML read.
 constexpr std::uint64_t kCellBytesAllowance = 1ull << 30;
@@ -31,136 +31,7 @@ constexpr std::size_t kMaxTextBytes = 1u << 20;
 constexpr std::size_t kMaxRowBytes = 256u << 20;
 constexpr std::size_t kMaxSheets = 10000;
 
-// A workbook bigger than we are willing to hold, not a damaged one.
-class TooLarge : public Error {
-public:
-    using Error::Error;
-};
-
-[[noreturn]] void notWellFormed() { throw Error("the content part is not well-formed XML"); }
-
-// ---- Markup ------------------------------------------------------------------
-
-// One piece of markup: a start tag, an end tag, character data in a CDATA
-// section, or something to pass over (comment, processing instruction).
-struct Markup {
-    enum Kind { kStart, kEnd, kCdata, kOther };
-    Kind kind = kOther;
-    std::string_view name;   // "table:table-cell"
-    bool selfClosing = false; // <name/>
-    std::string_view cdata;
-    std::size_t end = 0; // just past the markup
-    std::vector<std::pair<std::string_view, std::string_view>> attributes; // raw values
-
-    std::optional<std::string_view> attribute(std::string_view attributeName) const {
-        for (const auto& [n, v] : attributes)
-            if (n == attributeName)
-                return v;
-        return std::nullopt;
-    }
-};
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Reads the markup starting with the '<' at `at`. False when it does not end
-// within `data` (more data will come); throws when it is not XML.
-bool readMarkup(std::string_view data, std::size_t at, Markup& m) {
-    const std::size_t n = data.size();
-    m.name = {};
-    m.attributes.clear();
-    m.selfClosing = false;
-    std::size_t i = at + 1;
-    if (i >= n)
-        return false;
-    auto skipTo = [&](std::string_view terminator) {
-        std::size_t e = data.find(terminator, i);
-        if (e == std::string_view::npos)
-            return false;
-        m.end = e + terminator.size();
-        return true;
-    };
-    if (data[i] == '?') {
-        m.kind = Markup::kOther;
-        return skipTo("?>");
-    }
-    if (data[i] == '!') {
-        if (n - i < 3)
-            return false;
-        if (data.compare(i, 3, "!--") == 0) {
-            m.kind = Markup::kOther;
-            return skipTo("-->");
-        }
-        if (n - i < 8)
-            return false;
-        if (data.compare(i, 8, "![CDATA[") == 0) {
-            m.kind = Markup::kCdata;
-            i += 8;
-            if (!skipTo("]]>"))
-                return false;
-            m.cdata = data.substr(i, m.end - 3 - i);
-            return true;
-        }
-        m.kind = Markup::kOther;
-        return skipTo(">");
-    }
-    m.kind = Markup::kStart;
-    if (data[i] == '/') {
-        m.kind = Markup::kEnd;
-        ++i;
-    }
-    std::size_t nameStart = i;
-    while (i < n && !isSpace(data[i]) && data[i] != '>' && data[i] != '/')
-        ++i;
-    if (i >= n)
-        return false;
-    m.name = data.substr(nameStart, i - nameStart);
-    if (m.name.empty())
-        notWellFormed();
-    for (;;) {
-        while (i < n && isSpace(data[i]))
-            ++i;
-        if (i >= n)
-            return false;
-        if (data[i] == '>') {
-            m.end = i + 1;
-            return true;
-        }
-        if (data[i] == '/') {
-            if (i + 1 >= n)
-                return false;
-            if (data[i + 1] != '>' || m.kind == Markup::kEnd)
-                notWellFormed();
-            m.selfClosing = true;
-            m.end = i + 2;
-            return true;
-        }
-        if (m.kind == Markup::kEnd)
-            notWellFormed();
-        std::size_t attrStart = i;
-        while (i < n && data[i] != '=' && !isSpace(data[i]) && data[i] != '>' && data[i] != '/')
-            ++i;
-        std::string_view attrName = data.substr(attrStart, i - attrStart);
-        while (i < n && isSpace(data[i]))
-            ++i;
-        if (i + 1 >= n)
-            return false;
-        if (data[i] != '=')
-            notWellFormed();
-        ++i;
-        while (i < n && isSpace(data[i]))
-            ++i;
-        if (i >= n)
-            return false;
-        char quote = data[i];
-        if (quote != '"' && quote != '\'')
-            notWellFormed();
-        std::size_t close = data.find(quote, i + 1);
-        if (close == std::string_view::npos)
-            return false;
-        m.attributes.emplace_back(attrName, data.substr(i + 1, close - i - 1));
-        i = close + 1;
-    }
-}
+[[noreturn]] void notWellFormed() { throw NotWellFormed(); }
 
 long long repeatCount(const Markup& m, std::string_view attributeName, long long limit) {
     auto value = m.attribute(attributeName);
@@ -186,47 +57,6 @@ std::optional<double> readDecimal(std::string_view s, std::size_t& at) {
     if (at == start)
         return std::nullopt;
     return parseNumberText(s.substr(start, at - start));
-}
-
-// "2024-03-05" or "2024-03-05T13:45:10.5" (a zone after it is ignored) as a
-// serial day number counted from 1899-12-30.
-std::optional<double> dateSerial(std::string_view s) {
-    using namespace std::chrono;
-    std::size_t at = 0;
-    bool negative = !s.empty() && s[0] == '-';
-    if (negative)
-        ++at;
-    int parts[3] = {0, 0, 0};
-    for (int p = 0; p < 3; ++p) {
-        if (p > 0 && (at >= s.size() || s[at++] != '-'))
-            return std::nullopt;
-        auto [ptr, ec] = std::from_chars(s.data() + at, s.data() + s.size(), parts[p]);
-        if (ec != std::errc() || ptr == s.data() + at || parts[p] < 0)
-            return std::nullopt;
-        at = static_cast<std::size_t>(ptr - s.data());
-    }
-    if (parts[0] > 32767)
-        return std::nullopt;
-    year_month_day date{year(negative ? -parts[0] : parts[0]),
-                        month(static_cast<unsigned>(std::min(parts[1], 255))),
-                        day(static_cast<unsigned>(std::min(parts[2], 255)))};
-    if (!date.ok())
-        return std::nullopt;
-    double serial = static_cast<double>((sys_days(date) - sys_days(1899y / December / 30)).count());
-    if (at < s.size() && s[at] == 'T') {
-        ++at;
-        double clock[3] = {0, 0, 0};
-        for (int p = 0; p < 3; ++p) {
-            if (p > 0 && (at >= s.size() || s[at++] != ':'))
-                return std::nullopt;
-            auto v = readDecimal(s, at);
-            if (!v)
-                return std::nullopt;
-            clock[p] = *v;
-        }
-        serial += (clock[0] * 3600.0 + clock[1] * 60.0 + clock[2]) / 86400.0;
-    }
-    return serial;
 }
 
 // An ISO duration such as "PT12H30M15.5S" or "-P1DT2H" as a fraction of a day.
@@ -276,23 +106,33 @@ std::optional<double> booleanValue(std::string_view s) {
     return std::nullopt;
 }
 
-// Appends character data as a paragraph shows it: runs of white space are one
-// space, and none at the paragraph's start.
-void appendCharacters(std::string& text, std::string_view raw, bool& atStart) {
+// Where character data fall in a paragraph.
+enum class LineStart {
+    kNo,       // inside the text: runs of white space are one space
+    kDropped,  // at the start of the first line: white space is dropped
+    kKept,     // at the start of a later line: white space is kept as it is
+               // (LibreOffice writes a later line's first blank literally)
+};
+
+// Appends character data as a paragraph shows it.
+void appendCharacters(std::string& text, std::string_view raw, LineStart& start) {
     std::string chars = raw.find('&') == std::string_view::npos ? std::string(raw) : unescapeXml(raw);
     bool space = false;
     for (char c : chars) {
-        if (isSpace(c)) {
-            space = true;
+        if (isXmlSpace(c)) {
+            if (start == LineStart::kKept)
+                text.push_back(' ');
+            else
+                space = true;
             continue;
         }
-        if (space && !atStart)
+        if (space && start == LineStart::kNo)
             text.push_back(' ');
         space = false;
         text.push_back(c);
-        atStart = false;
+        start = LineStart::kNo;
     }
-    if (space && !atStart)
+    if (space && start == LineStart::kNo)
         text.push_back(' ');
 }
 
@@ -456,26 +296,11 @@ private:
                 if (at == std::string_view::npos)
                     return at;
             } else if (!tag_.selfClosing) {
-                at = skipElement(data, at);
+                at = skipElement(data, at, skipped_);
                 if (at == std::string_view::npos)
                     return at;
             }
         }
-    }
-
-    // Passes over an element's content up to its end tag.
-    std::size_t skipElement(std::string_view data, std::size_t at) {
-        for (int depth = 1; depth > 0;) {
-            std::size_t lt = data.find('<', at);
-            if (lt == std::string_view::npos || !readMarkup(data, lt, skipped_))
-                return std::string_view::npos;
-            at = skipped_.end;
-            if (skipped_.kind == Markup::kStart && !skipped_.selfClosing)
-                ++depth;
-            else if (skipped_.kind == Markup::kEnd)
-                --depth;
-        }
-        return at;
     }
 
     // Reads the cell whose start tag is in `tag_`; `col` moves past it.
@@ -483,7 +308,8 @@ private:
         const long long repeat = repeatCount(tag_, "table:number-columns-repeated", kMaxCols);
         const bool formula = tag_.attribute("table:formula").has_value();
         const std::string_view valueType = tag_.attribute("office:value-type").value_or("");
-        const bool errorResult = formula && tag_.attribute("calcext:value-type") == "error";
+        const std::string_view resultType = tag_.attribute("calcext:value-type").value_or("");
+        const bool errorResult = formula && resultType == "error";
         std::optional<double> value;
         std::optional<std::string_view> stringValue;
         std::int8_t type = kText;
@@ -497,7 +323,7 @@ private:
             type = kBoolean;
         } else if (valueType == "date") {
             if (auto v = tag_.attribute("office:date-value"))
-                value = dateSerial(*v);
+                value = isoDateSerial(*v);
             type = kNumber;
         } else if (valueType == "time") {
             if (auto v = tag_.attribute("office:time-value"))
@@ -531,7 +357,11 @@ private:
             if (stringValue)
                 cell.text = unescapeXml(*stringValue);
             if (formula)
-                type = valueType.empty() && cell.text.empty() ? kFormulaError : kFormulaText;
+                // A text result, "" included (an empty cell, as the
+                // spreadsheet shows it); no result at all is not available.
+                type = valueType.empty() && resultType.empty() && cell.text.empty()
+                           ? kFormulaError
+                           : kFormulaText;
             if (type == kFormulaError)
                 cell.text = "#N/A"; // a formula with no result at all
         } else if (formula) {
@@ -554,13 +384,13 @@ private:
     std::size_t readCellText(std::string_view data, std::size_t at, std::string_view cellName,
                              std::string* text) {
         int depth = 0, paragraphs = 0, inParagraph = 0;
-        bool atStart = true;
+        LineStart start = LineStart::kDropped;
         for (;;) {
             std::size_t lt = data.find('<', at);
             if (lt == std::string_view::npos)
                 return lt;
             if (text && inParagraph > 0 && lt > at)
-                appendCharacters(*text, data.substr(at, lt - at), atStart);
+                appendCharacters(*text, data.substr(at, lt - at), start);
             if (!readMarkup(data, lt, tag_))
                 return std::string_view::npos;
             at = tag_.end;
@@ -570,7 +400,7 @@ private:
             if (tag_.kind == Markup::kCdata) {
                 if (text && inParagraph > 0) {
                     text->append(tag_.cdata);
-                    atStart = false;
+                    start = LineStart::kNo;
                 }
                 continue;
             }
@@ -590,26 +420,25 @@ private:
             const std::string_view name = tag_.name;
             // Comments, nested tables and drawings are no part of the cell's text.
             if (name == "office:annotation" || name == "table:table" || name.starts_with("draw:")) {
-                if (!tag_.selfClosing && (at = skipElement(data, at)) == std::string_view::npos)
+                if (!tag_.selfClosing && (at = skipElement(data, at, skipped_)) == std::string_view::npos)
                     return at;
                 continue;
             }
             if (name == "text:p" || name == "text:h") {
                 if (text && paragraphs > 0)
                     text->push_back('\n');
-                ++paragraphs;
-                atStart = true;
+                start = paragraphs++ == 0 ? LineStart::kDropped : LineStart::kKept;
                 if (!tag_.selfClosing)
                     ++inParagraph;
             } else if (text && name == "text:s") {
                 text->append(static_cast<std::size_t>(repeatCount(tag_, "text:c", kMaxTextBytes)), ' ');
-                atStart = false;
+                start = LineStart::kNo;
             } else if (text && name == "text:tab") {
                 text->push_back('\t');
-                atStart = false;
+                start = LineStart::kNo;
             } else if (text && name == "text:line-break") {
                 text->push_back('\n');
-                atStart = true;
+                start = LineStart::kKept;
             }
             if (!tag_.selfClosing)
                 ++depth;
@@ -640,68 +469,23 @@ private:
     int tableDepth_ = 0;
 };
 
-// A growable window on the inflated content: the unparsed tail moves to the
-// front before more data are appended.
-class ChunkBuffer {
-public:
-    std::string_view view() const { return {data_.get() + begin_, end_ - begin_}; }
-    void consume(std::size_t n) { begin_ += n; }
-    // Room for `n` more bytes at the end.
-    char* reserve(std::size_t n) {
-        std::size_t held = end_ - begin_;
-        if (held + n > capacity_) {
-            std::size_t capacity = std::max(held + n, capacity_ * 2);
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-            if (held > 0)
-                std::memcpy(bigger.get(), data_.get() + begin_, held);
-            data_ = std::move(bigger);
-            capacity_ = capacity;
-        } else if (end_ + n > capacity_) {
-            std::memmove(data_.get(), data_.get() + begin_, held);
-        } else {
-            return data_.get() + end_;
-        }
-        begin_ = 0;
-        end_ = held;
-        return data_.get() + end_;
-    }
-    void grow(std::size_t n) { end_ += n; }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-};
-
 Workbook readContent(const std::filesystem::path& path) {
-    const std::vector<ZipEntry> entries = checkZipArchive(path, {}, "content.xml");
+    const std::vector<ZipEntry> entries = checkZipArchive(
+        path, [](std::string_view name) { return name == "content.xml"; });
     auto content = std::find_if(entries.begin(), entries.end(),
                                 [](const ZipEntry& e) { return e.name == "content.xml"; });
     if (content == entries.end())
         throw Error("the content part is missing");
     std::ifstream file(path, std::ios::binary);
-    ZipEntryReader reader(file, *content);
     Cells cells;
     ContentParser parser(cells);
-    ChunkBuffer buffer;
-    // A small part is read in one piece.
-    const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, content->size + 1));
-    std::size_t want = chunk;
-    for (bool last = false; !last;) {
-        std::size_t got = reader.read(buffer.reserve(want), want);
-        buffer.grow(got);
-        cells.allowMore(got);
-        last = got < want;
-        std::string_view data = buffer.view();
-        std::size_t used = parser.feed(data, last);
-        buffer.consume(used);
-        // A row longer than what is held: read as much again before trying it
-        // again, so a long row is parsed a few times at most.
-        const std::size_t left = data.size() - used;
-        if (left > kMaxRowBytes)
-            throw Error("a row is longer than " + std::to_string(kMaxRowBytes >> 20) + " MB");
-        want = std::max(chunk, left);
+    try {
+        streamZipEntry(
+            file, *content, kMaxRowBytes,
+            [&](std::string_view data, bool last) { return parser.feed(data, last); },
+            [&](std::size_t got) { cells.allowMore(got); });
+    } catch (const NotWellFormed&) {
+        throw Error("the content part is not well-formed XML");
     }
     if (!cells.hasSheet())
         cells.addSheet({});

@@ -82,14 +82,15 @@ std::string nonWorksheetKind(std::string_view head) {
 
 // The text's first line has no tab but a comma or a semicolon.
 bool looksLikeCsv(std::string_view head) {
-    std::string_view line = head.substr(0, head.find('\n'));
+    std::string_view line = head.substr(0, head.find_first_of("\r\n"));
     return line.find('\t') == std::string_view::npos &&
            line.find_first_of(",;") != std::string_view::npos;
 }
 
 } // namespace
 
-Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
+Workbook readWorksheetFile(const fs::path& path, char csvSeparator,
+                           std::vector<std::string>* warnings) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         throw Error("The worksheet file '" + path.string() + "' does not exist.");
@@ -105,7 +106,7 @@ Workbook readWorksheetFile(const fs::path& path, char csvSeparator) {
             return readOdsWorksheet(path);
         if (head.find("application/vnd.oasis.opendocument") != std::string::npos)
             throw Error("'" + path.string() + "' is an OpenDocument file but not a spreadsheet.");
-        return readXlsxWorksheet(path);
+        return readXlsxWorksheet(path, warnings);
     }
     const bool binary = head.find('\0') != std::string::npos;
     std::string kind = nonWorksheetKind(head);
@@ -145,10 +146,13 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
             case FileFormat::Text: writeTextWorksheet(book, out); break;
             case FileFormat::Html: writeHtmlWorksheet(book, out); break;
             case FileFormat::Csv: writeCsvWorksheet(book, out); break;
-            case FileFormat::Xlsx: break; // written by file name below
+            case FileFormat::Xlsx:
             case FileFormat::Ods:
                 try {
-                    writeOdsWorksheet(book, out);
+                    if (format == FileFormat::Xlsx)
+                        writeXlsxWorksheet(book, out);
+                    else
+                        writeOdsWorksheet(book, out);
                 } catch (const Error& e) {
                     throw Error("Cannot write the worksheet file '" + path.string() + "': " +
                                 e.what() + ".");
@@ -160,8 +164,6 @@ void writeWorksheetFile(const Workbook& book, const fs::path& path, FileFormat f
                 throw Error("Cannot write the worksheet file '" + path.string() +
                             "': the disk may be full.");
         }
-        if (format == FileFormat::Xlsx)
-            writeXlsxWorksheet(book, temp);
         std::error_code ec;
         fs::rename(temp, target, ec);
         if (ec)

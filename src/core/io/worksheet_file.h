@@ -26,8 +26,12 @@ const char* extensionOf(FileFormat format);
 // that separator.
 // Throws Error naming the file when it is missing, unreadable or not a
 // worksheet; callers replace their workbook only on success, so a failed read
-// never touches what the user has.
-Workbook readWorksheetFile(const std::filesystem::path& path, char csvSeparator = 0);
+// never touches what the user has. `warnings`, when given, receives one
+// sentence for each thing the file holds that could not be read as it was
+// meant (a formula without its result, a sheet whose part is missing); the
+// rest is read all the same, and callers show the warnings.
+Workbook readWorksheetFile(const std::filesystem::path& path, char csvSeparator = 0,
+                           std::vector<std::string>* warnings = nullptr);
 
 // Writes the workbook in the given format. The file is written beside its
 // final place under a temporary name and renamed over it only when complete,
@@ -52,10 +56,14 @@ struct ReadSheet {
 // One worksheet per sheet read, in order; the columns move into it.
 Workbook workbookOfSheets(std::vector<ReadSheet>& sheets);
 // Every sheet of an .xlsx or .ods workbook; formulas keep their cached results.
-Workbook readXlsxWorksheet(const std::filesystem::path& path);
+// The .xlsx reader reports what it could not read as meant in `warnings`.
+Workbook readXlsxWorksheet(const std::filesystem::path& path,
+                           std::vector<std::string>* warnings = nullptr);
 Workbook readOdsWorksheet(const std::filesystem::path& path);
-// Writes every sheet as an .xlsx workbook to the file at `path`.
-void writeXlsxWorksheet(const Workbook& book, const std::filesystem::path& path);
+// Writes every sheet as an .xlsx workbook. Throws Error, before anything is
+// written, when a sheet exceeds 1,048,576 rows or 16,384 columns or a text
+// exceeds 32,767 characters.
+void writeXlsxWorksheet(const Workbook& book, std::ostream& out);
 // Every sheet as a table of an OpenDocument spreadsheet.
 void writeOdsWorksheet(const Workbook& book, std::ostream& out);
 

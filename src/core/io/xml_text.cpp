@@ -2,7 +2,11 @@
 
 #include "core/report/text_encoding.h"
 
+#include "core/worksheet/number_text.h"
+
 #include <cctype>
+#include <charconv>
+#include <chrono>
 
 namespace tallyra {
 
@@ -88,5 +92,59 @@ std::string unescapeXml(std::string_view s) {
     }
     return out;
 }
+
+namespace {
+
+// An unsigned decimal number (digits and an optional fraction) at `at`.
+std::optional<double> readClockNumber(std::string_view s, std::size_t& at) {
+    std::size_t start = at;
+    while (at < s.size() && ((s[at] >= '0' && s[at] <= '9') || s[at] == '.'))
+        ++at;
+    if (at == start)
+        return std::nullopt;
+    return parseNumberText(s.substr(start, at - start));
+}
+
+} // namespace
+
+std::optional<double> isoDateSerial(std::string_view s) {
+    using namespace std::chrono;
+    std::size_t at = 0;
+    bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        ++at;
+    int parts[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0 && (at >= s.size() || s[at++] != '-'))
+            return std::nullopt;
+        auto [ptr, ec] = std::from_chars(s.data() + at, s.data() + s.size(), parts[p]);
+        if (ec != std::errc() || ptr == s.data() + at || parts[p] < 0)
+            return std::nullopt;
+        at = static_cast<std::size_t>(ptr - s.data());
+    }
+    if (parts[0] > 32767)
+        return std::nullopt;
+    year_month_day date{year(negative ? -parts[0] : parts[0]),
+                        month(static_cast<unsigned>(std::min(parts[1], 255))),
+                        day(static_cast<unsigned>(std::min(parts[2], 255)))};
+    if (!date.ok())
+        return std::nullopt;
+    double serial = static_cast<double>((sys_days(date) - sys_days(1899y / December / 30)).count());
+    if (at < s.size() && s[at] == 'T') {
+        ++at;
+        double clock[3] = {0, 0, 0};
+        for (int p = 0; p < 3; ++p) {
+            if (p > 0 && (at >= s.size() || s[at++] != ':'))
+                return std::nullopt;
+            auto v = readClockNumber(s, at);
+            if (!v)
+                return std::nullopt;
+            clock[p] = *v;
+        }
+        serial += (clock[0] * 3600.0 + clock[1] * 60.0 + clock[2]) / 86400.0;
+    }
+    return serial;
+}
+
 
 } // namespace tallyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ bool isErrorText(std::string_view s);
 
 // Character data with its entity and character references resolved.
 std::string unescapeXml(std::string_view s);
+
+// "2024-03-05" or "2024-03-05T13:45:10.5" (a zone after it is ignored) as a
+// serial day number counted from 1899-12-30; nullopt when it is no such date.
+std::optional<double> isoDateSerial(std::string_view s);
 
 } // namespace tallyra

@@ -8,6 +8,9 @@
 
 #include "core/error.h"
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
 #include <algorithm>
 
 namespace tallyra {
@@ -40,36 +43,10 @@ std::string readAt(std::ifstream& file, std::uint64_t at, std::uint64_t size) {
     return bytes;
 }
 
-// Whether `marker` occurs in an entry read piece by piece, also across the
-// pieces' seams (`tail` keeps the end of the previous piece).
-class MarkerSearch {
-public:
-    explicit MarkerSearch(std::string_view marker) : marker_(marker) {}
-    void add(std::string_view piece) {
-        if (found_ || marker_.empty())
-            return;
-        const std::size_t keep = marker_.size() - 1;
-        tail_.append(piece.substr(0, std::min(piece.size(), keep)));
-        found_ = tail_.find(marker_) != std::string::npos ||
-                 piece.find(marker_) != std::string_view::npos;
-        if (piece.size() >= keep)
-            tail_.assign(piece.substr(piece.size() - keep));
-        else if (tail_.size() > keep)
-            tail_.erase(0, tail_.size() - keep);
-    }
-    bool found() const { return found_; }
-
-private:
-    std::string_view marker_;
-    std::string tail_;
-    bool found_ = false;
-};
-
 } // namespace
 
 ZipEntryReader::ZipEntryReader(std::ifstream& file, const ZipEntry& entry)
-    : file_(file), entry_(entry), next_(entry.data), left_(entry.compressed),
-      crc_(crc32_z(0, nullptr, 0)) {
+    : file_(file), entry_(entry), next_(entry.data), left_(entry.compressed) {
     file_.clear();
     file_.seekg(0, std::ios::end);
     auto fileSize = static_cast<std::uint64_t>(file_.tellg());
@@ -77,15 +54,15 @@ ZipEntryReader::ZipEntryReader(std::ifstream& file, const ZipEntry& entry)
         throw Error("an entry runs past the end of the file");
     if (entry.method != 0 && entry.method != 8)
         throw Error("an entry is compressed in an unknown way");
-    if (entry.method == 8 && inflateInit2(&z_, -MAX_WBITS) != Z_OK)
-        throw Error("out of memory");
+    if (entry.method == 8) {
+        inflater_ = std::make_unique<inflate_state>();
+        isal_inflate_init(inflater_.get());
+        inflater_->crc_flag = ISAL_GZIP_NO_HDR; // raw deflate, the zip checksum kept
+    }
     input_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left_, 1u << 20)));
 }
 
-ZipEntryReader::~ZipEntryReader() {
-    if (entry_.method == 8)
-        inflateEnd(&z_);
-}
+ZipEntryReader::~ZipEntryReader() = default;
 
 void ZipEntryReader::fillInput() {
     auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, input_.size()));
@@ -96,13 +73,14 @@ void ZipEntryReader::fillInput() {
         throw Error("an entry runs past the end of the file");
     next_ += n;
     left_ -= n;
-    z_.next_in = input_.data();
-    z_.avail_in = static_cast<uInt>(n);
+    inflater_->next_in = input_.data();
+    inflater_->avail_in = static_cast<std::uint32_t>(n);
 }
 
 void ZipEntryReader::finish() {
     done_ = true;
-    if (total_ != entry_.size || crc_ != entry_.crc)
+    const std::uint32_t crc = inflater_ ? inflater_->crc : crc_;
+    if (total_ != entry_.size || crc != entry_.crc)
         throw Error("an entry's data is damaged");
 }
 
@@ -118,7 +96,7 @@ std::size_t ZipEntryReader::read(char* out, std::size_t size) {
             file_.read(out + got, static_cast<std::streamsize>(n));
             if (static_cast<std::size_t>(file_.gcount()) != n)
                 throw Error("an entry runs past the end of the file");
-            crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(out + got), n);
+            crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const std::uint8_t*>(out + got), n);
             next_ += n;
             left_ -= n;
             got += n;
@@ -128,34 +106,34 @@ std::size_t ZipEntryReader::read(char* out, std::size_t size) {
             finish();
         return got;
     }
+    inflate_state& z = *inflater_;
     while (got < size) {
-        if (z_.avail_in == 0 && left_ > 0)
+        if (z.avail_in == 0 && left_ > 0)
             fillInput();
-        const uInt room = static_cast<uInt>(std::min<std::size_t>(size - got, 1u << 30));
-        z_.next_out = reinterpret_cast<Bytef*>(out + got);
-        z_.avail_out = room;
-        const uInt inBefore = z_.avail_in;
-        int rc = inflate(&z_, Z_NO_FLUSH);
-        std::size_t produced = room - z_.avail_out;
-        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(out + got), produced);
+        const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(size - got, 1u << 30));
+        z.next_out = reinterpret_cast<std::uint8_t*>(out + got);
+        z.avail_out = room;
+        const std::uint32_t inBefore = z.avail_in;
+        const int rc = isal_inflate(&z);
+        const std::size_t produced = room - z.avail_out;
         got += produced;
         total_ += produced;
-        if (total_ > entry_.size)
+        if (rc < 0 || total_ > entry_.size)
             throw Error("an entry's data is damaged");
-        if (rc == Z_STREAM_END) {
+        if (z.block_state == ISAL_BLOCK_FINISH) {
             finish();
             break;
         }
         // No progress with input left to give, or the data end early.
-        const bool stuck = produced == 0 && z_.avail_in == inBefore;
-        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (stuck && (z_.avail_in > 0 || left_ == 0)))
+        const bool stuck = produced == 0 && z.avail_in == inBefore;
+        if (stuck && (z.avail_in > 0 || left_ == 0))
             throw Error("an entry's data is damaged");
     }
     return got;
 }
 
-std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::string_view marker,
-                                      std::string_view streamed) {
+std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path,
+                                      const std::function<bool(std::string_view)>& streamed) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::uint64_t fileSize = in ? static_cast<std::uint64_t>(in.tellg()) : 0;
@@ -224,13 +202,11 @@ std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path, std::st
         if (little(header, 0, 4) != 0x04034b50)
             throw Error("an entry is missing");
         entry.data = local + 30 + little(header, 26, 2) + little(header, 28, 2);
-        if (entry.name != streamed || streamed.empty()) {
+        if (!streamed || !streamed(entry.name)) {
             ZipEntryReader reader(in, entry);
-            MarkerSearch search(marker);
             std::vector<char> piece(1u << 16);
-            for (std::size_t got; (got = reader.read(piece.data(), piece.size())) > 0;)
-                search.add(std::string_view(piece.data(), got));
-            entry.marked = search.found();
+            while (reader.read(piece.data(), piece.size()) > 0) {
+            }
         } else if (entry.data > fileSize || entry.compressed > fileSize - entry.data) {
             throw Error("an entry runs past the end of the file");
         }

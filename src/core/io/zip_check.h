@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
+struct inflate_state;
 
 namespace tallyra {
 
@@ -20,22 +22,23 @@ struct ZipEntry {
     std::uint64_t size = 0;
     std::uint64_t method = 0; // 0 stored, 8 deflated
     std::uint32_t crc = 0;
-    bool marked = false; // the data hold the marker text given to the check
 };
 
 // Checks a zip archive before anything reads it: the directory's counts, size
 // and entries found by their marks must agree, every declared size must be
 // one its data can hold, and every entry's data must inflate to its declared
-// size and checksum. The entry named `streamed` is only located, not
-// inflated: its reader streams it through ZipEntryReader, which checks it as
-// it goes. Entries whose data hold `marker` (when not empty) come back marked.
-// Throws Error with a short reason ("the zip directory is damaged", ...).
-std::vector<ZipEntry> checkZipArchive(const std::filesystem::path& path,
-                                      std::string_view marker = {},
-                                      std::string_view streamed = {});
+// size and checksum. Entries for which `streamed` is true are only located,
+// not inflated: their reader streams them through ZipEntryReader, which
+// checks them as it goes. Throws Error with a short reason ("the zip
+// directory is damaged", ...).
+std::vector<ZipEntry> checkZipArchive(
+    const std::filesystem::path& path,
+    const std::function<bool(std::string_view name)>& streamed = {});
 
-// Inflates one entry piece by piece from the archive file. The last read
-// checks the total size and checksum against the entry's.
+// Inflates one entry piece by piece from the archive file, with ISA-L's
+// inflate (more than twice as fast as zlib's on the large parts of
+// workbooks). The last read checks the total size and checksum against the
+// entry's.
 class ZipEntryReader {
 public:
     ZipEntryReader(std::ifstream& file, const ZipEntry& entry);
@@ -57,10 +60,10 @@ private:
     std::uint64_t next_;      // file offset of the data not yet read
     std::uint64_t left_;      // compressed bytes not yet read
     std::uint64_t total_ = 0; // bytes given out
-    uLong crc_;
+    std::uint32_t crc_ = 0; // of a stored entry's data given out
     bool done_ = false;
-    z_stream z_{};
-    std::vector<Bytef> input_;
+    std::unique_ptr<inflate_state> inflater_; // of a deflated entry
+    std::vector<std::uint8_t> input_;
 };
 
 } // namespace tallyra

@@ -64,11 +64,14 @@ WorksheetDoc& Workbench::newWorksheet() {
 WorksheetDoc& Workbench::openWorksheetFile(const std::filesystem::path& path,
                                            bool fromRecentList, char csvSeparator) {
     // Read first: a file that cannot be read changes nothing.
-    return openReadWorksheet(path, readWorksheetFile(path, csvSeparator), fromRecentList);
+    std::vector<std::string> warnings;
+    Workbook contents = readWorksheetFile(path, csvSeparator, &warnings);
+    return openReadWorksheet(path, std::move(contents), fromRecentList, std::move(warnings));
 }
 
 WorksheetDoc& Workbench::openReadWorksheet(const std::filesystem::path& path, Workbook contents,
-                                           bool fromRecentList) {
+                                           bool fromRecentList,
+                                           std::vector<std::string> warnings) {
     // A primary worksheet the user has typed into is never overwritten: it
     // counts as filled and the file gets a worksheet of its own.
     if (nextSheetNumber_ == 1 && !primary_->book.isEmpty())
@@ -86,6 +89,7 @@ WorksheetDoc& Workbench::openReadWorksheet(const std::filesystem::path& path, Wo
         target = active_;
     }
     target->book = std::move(contents);
+    target->readWarnings = std::move(warnings);
     target->currentFilePath = path;
     target->savedRevision = target->book.revision();
     if (listener_)

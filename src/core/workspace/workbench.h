@@ -19,6 +19,9 @@ struct WorksheetDoc {
     Workbook book;
     // The workbook's revision when it was last read or written.
     std::uint64_t savedRevision = 0;
+    // What the last file read into it held that could not be read as meant
+    // (see readWorksheetFile); whoever opened the file shows them.
+    std::vector<std::string> readWarnings;
 
     // True when the cells changed since the worksheet was created, read or
     // saved: closing it then asks whether to save.
@@ -88,7 +91,8 @@ public:
     // The same for a file already read into `contents` (read elsewhere, off
     // the thread that owns the worksheets).
     WorksheetDoc& openReadWorksheet(const std::filesystem::path& path, Workbook contents,
-                                    bool fromRecentList = false);
+                                    bool fromRecentList = false,
+                                    std::vector<std::string> warnings = {});
 
     // A worksheet restored after the program ended abnormally: opened as a
     // file is (into an empty worksheet or a new one), with `path` as its

@@ -21,11 +21,8 @@ const char* const kNotices =
     "<li><b>QCustomPlot</b> 2.1, Emanuel Eichhammer, GPL-3.0</li>"
     "<li><b>Eigen</b> 3, MPL-2.0</li>"
     "<li><b>Boost.Math</b>, Boost Software License 1.0</li>"
-    "<li><b>FreeXL</b>, Alessandro Furieri, MPL-1.1 / GPL-2.0+ / LGPL-2.1+</li>"
-    "<li><b>orcus</b>, Kohei Yoshida and contributors, MPL-2.0</li>"
-    "<li><b>libxlsxwriter</b>, John McNamara, BSD-2-Clause, with <b>minizip</b>, "
-    "Gilles Vollant and Mathias Svensson, zlib licence</li>"
     "<li><b>zlib</b>, Jean-loup Gailly and Mark Adler, zlib licence</li>"
+    "<li><b>ISA-L</b> (inflate), Intel Corporation, BSD-3-Clause</li>"
     "<li><b>fast_float</b>, Daniel Lemire and contributors, Apache-2.0 / MIT</li>"
     "<li><b>Tango icons</b>, the Tango Desktop Project, public domain</li>"
     "</ul>";

@@ -585,11 +585,27 @@ void TMainForm::openWorksheetFile(const QString& path, bool fromRecentList) {
         BusyCursor busy;
         // Read on the worker; a stopped read is left to end unseen, so it
         // owns what it reads into.
-        auto contents = std::make_shared<Workbook>();
+        struct Read {
+            Workbook contents;
+            std::vector<std::string> warnings;
+        };
+        auto read = std::make_shared<Read>();
         const std::filesystem::path file = path.toStdString();
         runner_->run("Reading " + QFileInfo(path).fileName(),
-                     [contents, file](Progress&) { *contents = readWorksheetFile(file); }, true);
-        workbench_->openReadWorksheet(file, std::move(*contents), fromRecentList);
+                     [read, file](Progress&) {
+                         read->contents = readWorksheetFile(file, 0, &read->warnings);
+                     },
+                     true);
+        WorksheetDoc& doc = workbench_->openReadWorksheet(file, std::move(read->contents),
+                                                          fromRecentList,
+                                                          std::move(read->warnings));
+        if (!doc.readWarnings.empty()) {
+            std::string text;
+            for (const std::string& warning : doc.readWarnings)
+                text += (text.empty() ? "" : "
+") + warning;
+            showMessage(QString::fromStdString(text));
+        }
     } catch (const Error& e) {
         showMessage(QString::fromStdString(e.what()));
     } catch (const RunCancelled&) {

@@ -382,7 +382,10 @@ TEST(ExcelWorksheet, ReadsExcel5AndFormulaTextsBuiltByHand) {
                              formula(1, 0, 0, 0) + rec(0x04BC, std::string(8, '\0')) +
                              rec(0x0207, le16(5) + '\0' + "abc") +
                              rec(0x003C, std::string("\x01", 1) + le16(0x3A9) + le16('d')) +
-                             formula(2, 0, 1, 0) + formula(3, 0, 2, 0x17);
+                             formula(2, 0, 1, 0) + formula(3, 0, 2, 0x17) +
+                             // "" as an empty-text result and as an empty STRING record
+                             formula(4, 0, 3, 0) + formula(5, 0, 0, 0) +
+                             rec(0x0207, le16(0) + '\0') + rec(0x0203, cellHead(6, 0) + le64(8));
 
     TempDir dir;
     struct Case {
@@ -416,8 +419,32 @@ TEST(ExcelWorksheet, ReadsExcel5AndFormulaTextsBuiltByHand) {
             EXPECT_EQ(book.textRC(3, 1), "FALSE");
             EXPECT_EQ(book.typeRC(4, 1), kFormulaError);
             EXPECT_EQ(book.textRC(4, 1), "#REF!");
+            EXPECT_EQ(book.typeRC(5, 1), kEmpty); // a formula giving "" shows nothing
+            EXPECT_EQ(book.typeRC(6, 1), kEmpty);
+            EXPECT_EQ(book.numberRC(7, 1), 8);
         }
     }
+}
+
+// A shared text spanning three records (each continuation repeats the width
+// flag, here turning to two bytes a character) and a BIFF8 LABEL record, as
+// other writers store texts.
+TEST(ExcelWorksheet, ReadsTextsAcrossRecordsAndLabelsBuiltByHand) {
+    std::string wide;
+    for (int i = 0; i < 3564; ++i)
+        wide += le16(0x3A9); // Ω
+    std::string sst = rec(0x00FC, le32(1) + le32(1) + le16(20000) + '\0' + std::string(8213, 'a')) +
+                      rec(0x003C, '\0' + std::string(8223, 'b')) + rec(0x003C, '\x01' + wide);
+    std::string cells = rec(0x00FD, cellHead(0, 0) + le32(0)) +
+                        rec(0x0204, cellHead(1, 0) + le16(2) + '\x01' + le16(0x3A9) + le16('x'));
+    TempDir dir;
+    Workbook book = readWorksheetFile(
+        dir.write("texts.xls", compoundFile("Workbook", workbookStream(true, sst, "T", cells))));
+    std::string omegas;
+    for (int i = 0; i < 3564; ++i)
+        omegas += "Ω";
+    EXPECT_EQ(book.textRC(1, 1), std::string(8213, 'a') + std::string(8223, 'b') + omegas);
+    EXPECT_EQ(book.textRC(2, 1), "Ωx");
 }
 
 TEST(ExcelWorksheet, UnreadableFilesGiveAnErrorNamingTheFile) {
@@ -444,7 +471,7 @@ TEST(ExcelWorksheet, UnreadableFilesGiveAnErrorNamingTheFile) {
         {"header-only.xls", good.substr(0, 512)},
         {"locked.xls", compoundFile("Workbook", filePass)},
         {"no-workbook.xls", compoundFile("Other", filePass)},
-        // Damage FreeXL does not notice and corrupts its memory on.
+        // Damage a reader that trusts the records misreads.
         {"string-flags.xls",
          compoundFile("Workbook",
                       workbookStream(true,

@@ -24,7 +24,7 @@ TEST(TextWorksheet, FieldsBecomeNumbersTextsOrEmptyCells) {
     EXPECT_EQ(book.typeRC(3, 2), kEmpty);
     EXPECT_EQ(book.textRC(2, 3), "ok"); // the \r of CRLF is not part of the field
     EXPECT_EQ(book.numberRC(4, 2), -1e-07);
-    EXPECT_EQ(book.typeRC(4, 3), kText); // " 4" does not parse completely
+    EXPECT_EQ(book.numberRC(4, 3), 4.0); // the blank before a number is not part of it
     EXPECT_EQ(book.numberRC(5, 1), 5.0);
     EXPECT_EQ(book.numberRC(5, 2), 0.5);
     EXPECT_EQ(book.typeRC(5, 3), kText);
@@ -83,6 +83,27 @@ TEST(TextWorksheet, LargeFileCrossesBlockBoundaries) {
     EXPECT_EQ(book.numberRC(300001, 2), 299999 * 0.25);
     EXPECT_EQ(book.textRC(400002, 1), "two\nlines");
     EXPECT_EQ(book.textRC(400002, 2), "end");
+}
+
+// Records of 64 bytes after a 65-byte header put a CR just before every
+// power-of-two offset, so the first block of any size ends between the CR
+// and the LF of a CRLF: the record must neither be lost nor followed by an
+// empty one.
+TEST(TextWorksheet, CrlfSplitByABlockBoundaryEndsOneRecord) {
+    std::string text = std::string(63, 'H') + "\r\n";
+    const int records = 150000; // more than the first block of 8 MiB
+    for (int i = 0; i < records; ++i) {
+        std::string record = std::to_string(i) + "\t" + std::to_string(i % 7) + "\tx";
+        text += record + std::string(62 - record.size(), 'y') + "\r\n";
+    }
+    TempDir dir;
+    Workbook book = readWorksheetFile(dir.write("crlf.txt", text));
+    ASSERT_EQ(book.lastRow(), records + 1);
+    for (int i = 0; i < records; i += 1009) {
+        ASSERT_EQ(book.numberRC(i + 2, 1), i);
+        ASSERT_EQ(book.numberRC(i + 2, 2), i % 7);
+    }
+    EXPECT_EQ(book.sheet().runEnd(1, 2, true), records + 2); // no empty record anywhere
 }
 
 TEST(WorksheetFile, UnreadableFilesGiveAMessageNamingTheFile) {

@@ -84,9 +84,9 @@ TEST(WorkbookFiles, LibreOfficeFilesGiveEverySheetAndCellType) {
     }
 }
 
-// Both workbook writers through our readers. The .xlsx writer keeps 16
-// significant digits and the reader's number parsing is not always correctly
-// rounded: numbers come back within a few units in the last place.
+// Both workbook writers through our readers: every double comes back as
+// itself (17 significant digits where it needs them), every text as it was
+// (blanks at either end, tabs, line breaks, text that looks like an escape).
 TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
     Workbook book;
     book.setTextRC(1, 1, "Name");
@@ -99,6 +99,14 @@ TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
     book.setNumberRC(2, 2, 0.1);
     book.setNumberRC(3, 2, 1.0 / 3);
     book.setNumberRC(4, 2, -1e300);
+    book.setNumberRC(5, 2, 0.1 + 0.2);
+    book.setNumberRC(6, 2, 2.0 / 3);
+    book.setNumberRC(7, 2, 5e-324);
+    book.setNumberRC(8, 2, 1.7976931348623157e308);
+    book.setNumberRC(9, 2, 123456789.12345679);
+    book.setNumberRC(10, 2, 45293.000011574074); // a date and time one second past midnight
+    book.setTextRC(8, 1, "_x0041_ looks escaped");
+    book.setTextRC(9, 1, "\ttabbed\n");
     book.setNumberRC(9, 30, 42);
     book.insertSheets(2, 1);
     book.sheetAt(2).setName("Other & more");
@@ -118,8 +126,7 @@ TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
             for (int c = 1; c <= book.lastCol(); ++c) {
                 EXPECT_EQ(back.typeRC(r, c), book.typeRC(r, c)) << r << "," << c;
                 if (isNumericType(book.typeRC(r, c))) {
-                    double want = book.numberRC(r, c);
-                    EXPECT_NEAR(back.numberRC(r, c), want, std::abs(want) * 4e-16) << r << "," << c;
+                    EXPECT_EQ(back.numberRC(r, c), book.numberRC(r, c)) << r << "," << c;
                 } else {
                     EXPECT_EQ(back.textRC(r, c), book.textRC(r, c)) << r << "," << c;
                 }
@@ -127,16 +134,35 @@ TEST(WorkbookFiles, WorkbookRoundTripsKeepSheetsValuesAndTexts) {
     }
 }
 
-TEST(WorkbookFiles, XlsxKeepsBooleans) {
+// What only .xlsx holds: booleans, error values, carriage returns and
+// control characters (as escapes); NaN, which it has no number for, is the
+// error a spreadsheet shows. Sheet names a spreadsheet refuses are replaced.
+TEST(WorkbookFiles, XlsxKeepsBooleansErrorsAndEveryCharacter) {
     Workbook book;
     book.sheet().setBooleanRC(1, 1, true);
     book.sheet().setBooleanRC(2, 1, false);
+    book.sheet().setErrorRC(3, 1, "#DIV/0!");
+    book.sheet().setTextRC(4, 1, "cr\rcrlf\r\nbell\x07");
+    book.sheet().setNumberRC(5, 1, std::nan(""));
+    book.sheet().setName("a/b");
+    book.insertSheets(2, 2);
+    book.sheetAt(2).setName("Sheet1");
+    book.sheetAt(3).setName("SHEET1");
     TempDir dir;
     writeWorksheetFile(book, dir.file("b.xlsx"), FileFormat::Xlsx);
     Workbook back = readWorksheetFile(dir.file("b.xlsx"));
     EXPECT_EQ(back.typeRC(1, 1), kBoolean);
     EXPECT_EQ(back.textRC(1, 1), "TRUE");
     EXPECT_EQ(back.textRC(2, 1), "FALSE");
+    EXPECT_EQ(back.typeRC(3, 1), kError);
+    EXPECT_EQ(back.textRC(3, 1), "#DIV/0!");
+    EXPECT_EQ(back.textRC(4, 1), "cr\rcrlf\r\nbell\x07");
+    EXPECT_EQ(back.typeRC(5, 1), kError);
+    EXPECT_EQ(back.textRC(5, 1), "#NUM!");
+    ASSERT_EQ(back.numSheets(), 3);
+    EXPECT_EQ(back.sheetAt(1).name(), "Sheet1");
+    EXPECT_EQ(back.sheetAt(2).name(), "Sheet2");
+    EXPECT_EQ(back.sheetAt(3).name(), "Sheet3");
 }
 
 TEST(WorkbookFiles, TooLargeSheetsAreRefused) {
