@@ -1,4 +1,5 @@
 #include "core/charts/plots3d.h"
+#include "gui/app/main_form.h"
 #include "gui/charts/chart_export.h"
 #include "gui/charts/my_3d_chart.h"
 #include "gui/charts/plot3d_dialogs.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtTest>
@@ -80,7 +82,7 @@ private slots:
         auto* window = qobject_cast<TMy3DChart*>(sub->widget());
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("3D Surface Plot Height*Width*Depth"));
-        QCOMPARE(sub->size(), QSize(575, 448));
+        QCOMPARE(sub->size(), kChartWindowSize);
         QCOMPARE(window->VtChart1->axisX()->title(), QString("Depth"));
         QCOMPARE(window->VtChart1->axisY()->title(), QString("Height"));
         QCOMPARE(window->VtChart1->axisZ()->title(), QString("Width"));
@@ -100,6 +102,53 @@ private slots:
         QTemporaryDir dir;
         const QString saved = window->saveChart(dir.filePath("surface.jpg"));
         QVERIFY(QImage(saved).width() > 100);
+    }
+
+    // In the main window a surface window is placed like every chart window:
+    // at a usable size, a step from the last, never centred over another;
+    // its command bar fits the least size.
+    void surfaceWindowsOpenLikeEveryChartWindow() {
+        TMainForm form;
+        form.resize(1280, 860);
+        form.show();
+        form.startUp();
+        QCoreApplication::processEvents();
+        test::RecordingContext recorded;
+        SurfaceOptions o;
+        o.z = "C1:Height";
+        o.y = "C2:Width";
+        o.x = "C3:Depth";
+        QCOMPARE(runSurfacePlot(ws->book, o, recorded), RunOutcome::Reported);
+        const ChartSpec surface = recorded.charts().at(0);
+        ChartSpec line;
+        line.series.push_back({});
+        line.series.back().addPoint(1, 2);
+        for (const ChartSpec& chart : {line, surface, surface})
+            form.analysisContext().showChart(chart);
+
+        QMdiArea* mdi = form.mdiArea();
+        QList<QPoint> taken;
+        QList<QMdiSubWindow*> surfaces;
+        for (QMdiSubWindow* w : mdi->subWindowList()) {
+            if (w->windowTitle() == "Session" || w->windowTitle().startsWith("WorkSheet"))
+                continue;
+            QVERIFY(mdi->viewport()->rect().contains(w->geometry()));
+            QVERIFY2(w->width() >= 640 && w->height() >= 420, qPrintable(w->windowTitle()));
+            QVERIFY2(!taken.contains(w->pos()), qPrintable(w->windowTitle()));
+            taken << w->pos();
+            if (qobject_cast<TMy3DChart*>(w->widget()))
+                surfaces << w;
+        }
+        QCOMPARE(surfaces.size(), 2);
+
+        surfaces[0]->resize(640, 420);
+        QCoreApplication::processEvents();
+        QToolBar* bar = qobject_cast<TMy3DChart*>(surfaces[0]->widget())->TeeCommander1;
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible() && bar->rect().contains(button->geometry()),
+                     qPrintable(action->text()));
+        }
     }
 
     // The batch runner's export draws the same picture offscreen.
