@@ -18,8 +18,6 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QtDataVisualization/Q3DCamera>
-#include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 
 namespace tallyra {
@@ -65,10 +63,7 @@ void TMy3DChart::setChart(const ChartSpec& chart) {
     resetView();
 }
 
-void TMy3DChart::resetView() {
-    VtChart1->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
-    VtChart1->scene()->activeCamera()->setZoomLevel(100);
-}
+void TMy3DChart::resetView() { resetSurfaceView(*VtChart1); }
 
 QImage TMy3DChart::image() const {
     const QSize size = VtChart1->size().isEmpty() ? kChartWindowSize : VtChart1->size();

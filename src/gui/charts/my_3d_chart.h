@@ -27,7 +27,7 @@ public:
     const ChartSpec& chart() const { return chart_; }
     void setChart(const ChartSpec& chart);
 
-    // The view as first shown: the camera's preset, no zoom.
+    // The view as first shown (resetSurfaceView).
     void resetView();
     // The picture the graph shows now, at its size.
     QImage image() const;

@@ -14,8 +14,10 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/QValue3DAxis>
 #include <QtTest>
 
+#include <cmath>
 #include <set>
 
 using namespace tallyra;
@@ -31,6 +33,28 @@ std::size_t colourCount(const QImage& image) {
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     return colours.size();
+}
+
+// True when v is a whole multiple of 1, 2, 2.5 or 5 times a power of ten.
+bool onRoundStep(double v, double step) {
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    const bool round = std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                       std::abs(mantissa - 2.5) < 1e-9 || std::abs(mantissa - 5) < 1e-9;
+    return round && std::abs(v / step - std::round(v / step)) < 1e-6;
+}
+
+// The picture's edges are all background: nothing drawn is cut off there.
+bool edgesAreBlank(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y : {0, 1, image.height() - 2, image.height() - 1})
+            if (image.pixel(x, y) != background)
+                return false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x : {0, 1, image.width() - 2, image.width() - 1})
+            if (image.pixel(x, y) != background)
+                return false;
+    return true;
 }
 
 } // namespace
@@ -149,6 +173,69 @@ private slots:
             QVERIFY2(button && button->isVisible() && bar->rect().contains(button->geometry()),
                      qPrintable(action->text()));
         }
+    }
+
+    void axisTicksAreRoundNumbers() {
+        struct Case {
+            double low, high;
+            QStringList labels;
+        };
+        const Case cases[] = {
+            {-12.8, 6.2, {"\u221210", "\u22125", "0", "5"}},
+            {1, 14, {"2.5", "5", "7.5", "10", "12.5"}},
+            {-3, 3, {"\u22123", "\u22122", "\u22121", "0", "1", "2", "3"}},
+            {0.0131, 0.0871, {"0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08"}},
+            {-2e6, -1.2e6, {"\u22122e+06", "\u22121.8e+06", "\u22121.6e+06", "\u22121.4e+06",
+                            "\u22121.2e+06"}},
+        };
+        for (const Case& c : cases) {
+            const auto ticks = surfaceAxisTicks(c.low, c.high);
+            QStringList labels;
+            for (const auto& [value, label] : ticks) {
+                QVERIFY(value >= c.low - 1e-9 && value <= c.high + 1e-9);
+                QVERIFY2(onRoundStep(value, ticks[1].first - ticks[0].first), qPrintable(label));
+                labels << label;
+            }
+            QCOMPARE(labels, c.labels);
+        }
+    }
+
+    // The window's axes carry those ticks; negative labels keep their
+    // minus sign; at the least window size the labels in front of the floor
+    // are not cut off at the bottom.
+    void theWindowShowsRoundLabelsAllInThePicture() {
+        PlotData saddle;
+        for (int i = 0; i < 49; ++i) {
+            saddle.x.push_back(i % 7 - 3);
+            saddle.y.push_back(i / 7 - 3);
+            saddle.z.push_back(saddle.x.back() * saddle.x.back() -
+                               saddle.y.back() * saddle.y.back() - 3.3);
+        }
+        saddle.xName = "X";
+        saddle.yName = "Y";
+        saddle.zName = "Z";
+        TMy3DChart* window = openSurfaceWindow(ws->charts, surfaceChart(saddle), &ws->window);
+        QVERIFY(window);
+        QMdiSubWindow* sub = ws->area.subWindowList().value(0);
+        sub->resize(640, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(sub));
+        QCoreApplication::processEvents();
+
+        for (QValue3DAxis* axis : {window->VtChart1->axisX(), window->VtChart1->axisY(),
+                                   window->VtChart1->axisZ()}) {
+            QStringList expected;
+            for (const auto& tick : surfaceAxisTicks(axis->min(), axis->max()))
+                expected << tick.second;
+            QCOMPARE(axis->labels(), expected);
+        }
+        // Heights −12.3 … 5.7: round steps of 2.5, the negative ones signed.
+        QCOMPARE(window->VtChart1->axisY()->labels(),
+                 (QStringList{"\u221210", "\u22127.5", "\u22125", "\u22122.5", "0", "2.5", "5"}));
+        QCOMPARE(window->VtChart1->axisX()->labels().first(), QString("\u22123"));
+
+        QVERIFY(edgesAreBlank(window->image()));
+        window->resetView();
+        QVERIFY(edgesAreBlank(window->image()));
     }
 
     // The batch runner's export draws the same picture offscreen.
