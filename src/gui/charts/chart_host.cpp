@@ -12,20 +12,25 @@ ChartHost::ChartHost(QMdiArea* area, AddWindow add, QObject* parent)
 
 TMyChart* ChartHost::openChartWindow() {
     auto* chart = new TMyChart;
+    showWindow(chart);
+    return chart;
+}
+
+QMdiSubWindow* ChartHost::showWindow(QWidget* content) {
     QMdiSubWindow* window = nullptr;
     if (add_) {
-        window = add_(chart, chart->windowTitle()); // placed and sized by the main window
+        window = add_(content, content->windowTitle()); // placed and sized by the main window
     } else if (area_) {
-        window = area_->addSubWindow(chart);
-        window->resize(702, 551);
+        window = area_->addSubWindow(content);
+        window->resize(kChartWindowSize);
     }
     if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
     } else {
-        chart->show();
+        content->show();
     }
-    return chart;
+    return window;
 }
 
 QList<TMyChart*> ChartHost::chartWindows() const {

@@ -4,6 +4,7 @@
 #include "core/charts/bar_width.h"
 #include "core/report/number_format.h"
 #include "gui/charts/chart_axis_ticker.h"
+#include "gui/charts/chart_legend.h"
 #include "gui/charts/chart_type_plottables.h"
 #include "gui/charts/control_chart_renderer.h"
 #include "gui/charts/grid_chart_renderer.h"
@@ -462,6 +463,7 @@ QColor seriesColor(const ChartSeries& series, std::size_t index) {
 RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     plot.clearPlottables();
     plot.clearItems();
+    detachLegend(plot);
     for (QCPLayerable* old : plot.findChildren<QCPLayerable*>(kMarksName))
         delete old;
     plot.setBackground(Qt::white);
@@ -476,7 +478,11 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
     if (chart.bottom.labelSize > 0)
         minimum.setBottom(chart.bottom.labelSize + (chart.bottom.title.empty() ? 10 : 30));
     plot.axisRect()->setMinimumMargins(minimum);
-    if (chart.grid) return renderGridChart(plot, chart);
+    if (chart.grid) {
+        RenderedChart rendered = renderGridChart(plot, chart);
+        attachLegend(plot);
+        return rendered;
+    }
 
     RenderedChart rendered;
     std::vector<ValueMarks*> marks;
@@ -536,14 +542,13 @@ RenderedChart renderChart(QCustomPlot& plot, const ChartSpec& chart) {
         axis->setVisible(axes);
         axis->grid()->setVisible(axes);
     }
-    // A legend of one series without a name says nothing.
-    std::size_t shown = 0;
+    // A legend of one entry without a name says nothing.
+    const int entries = legendEntryCount(*plot.legend);
     bool named = false;
-    for (const ChartSeries& s : chart.series) {
-        shown += s.visible ? 1 : 0;
-        named = named || (s.visible && !s.title.empty());
-    }
-    plot.legend->setVisible(chart.legend && shown > 0 && (shown > 1 || named));
+    for (const ChartSeries& s : chart.series)
+        named = named || (s.visible && s.inLegend && !s.title.empty());
+    plot.legend->setVisible(chart.legend && entries > 0 && (entries > 1 || named));
+    attachLegend(plot);
     applyAxisRanges(plot, chart);
     return rendered;
 }

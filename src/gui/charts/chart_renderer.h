@@ -21,7 +21,7 @@ struct RenderedChart {
 
 // Draws `chart` into `plot`, replacing whatever it showed: axes (titles,
 // scales, ranges, label steps and texts), series, value marks, drawn lines,
-// legend and title. Points that a logarithmic axis cannot show (≤ 0) are
+// legend (beside the plot area, a pie's slices each listed) and title. Points that a logarithmic axis cannot show (≤ 0) are
 // left out. Lines keep their worksheet order; sorted data go through
 // QCustomPlot's adaptive sampling, so a million points stay fluid. Does not
 // replot.

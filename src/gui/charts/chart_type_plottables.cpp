@@ -2,6 +2,7 @@
 
 #include "core/charts/bar_width.h"
 #include "core/report/number_format.h"
+#include "gui/charts/chart_legend.h"
 #include "gui/charts/chart_renderer.h"
 
 #include <qcustomplot.h>
@@ -318,6 +319,21 @@ protected:
         }
     }
 
+public:
+    // The legend names each slice drawn, in its colour: by its text, or by
+    // its value where the series has no texts.
+    void listSlicesInLegend() {
+        removeFromLegend();
+        for (std::size_t i = 0; i < series_.y.size(); ++i) {
+            if (!(series_.y[i] > 0))
+                continue;
+            const QString text =
+                i < series_.texts.size() ? QString::fromStdString(series_.texts[i]) : QString();
+            addSwatchToLegend(*mParentPlot, pointColor(series_, color_, i),
+                              text.isEmpty() ? markNumber(series_.y[i]) : text);
+        }
+    }
+
 private:
     // Every slice wide enough to point at is labelled with its value and
     // share (and its text, where the series has texts).
@@ -565,7 +581,12 @@ QCPAbstractPlottable* addChartTypeSeries(QCustomPlot& plot, const ChartSpec& cha
     QCPAxis* x = plot.xAxis;
     QCPAxis* y = plot.yAxis;
     switch (s.kind) {
-    case SeriesKind::Pie: return new PiePlottable(x, y, s, color, piePosition(chart, index));
+    case SeriesKind::Pie: {
+        auto* pie = new PiePlottable(x, y, s, color, piePosition(chart, index));
+        if (s.inLegend)
+            pie->listSlicesInLegend();
+        return pie;
+    }
     case SeriesKind::Shape: return new ShapePlottable(x, y, s, color);
     case SeriesKind::Arrow: return new ArrowPlottable(x, y, s, color);
     default: break;

@@ -12,16 +12,12 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QtDataVisualization/Q3DCamera>
-#include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 
 namespace tallyra {
@@ -57,7 +53,7 @@ TMy3DChart::TMy3DChart(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(TeeCommander1);
     layout->addWidget(container, 1);
-    resize(kWidth, kHeight);
+    resize(kChartWindowSize);
 }
 
 void TMy3DChart::setChart(const ChartSpec& chart) {
@@ -67,13 +63,10 @@ void TMy3DChart::setChart(const ChartSpec& chart) {
     resetView();
 }
 
-void TMy3DChart::resetView() {
-    VtChart1->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
-    VtChart1->scene()->activeCamera()->setZoomLevel(100);
-}
+void TMy3DChart::resetView() { resetSurfaceView(*VtChart1); }
 
 QImage TMy3DChart::image() const {
-    const QSize size = VtChart1->size().isEmpty() ? QSize(kWidth, kHeight) : VtChart1->size();
+    const QSize size = VtChart1->size().isEmpty() ? kChartWindowSize : VtChart1->size();
     return VtChart1->renderToImage(0, size);
 }
 
@@ -134,29 +127,8 @@ TMy3DChart* openSurfaceWindow(ChartHost& host, const ChartSpec& chart, QWidget* 
     }
     auto* window = new TMy3DChart;
     window->setChart(chart);
-    if (QMdiArea* area = host.area()) {
-        QMdiSubWindow* sub = area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        placeGridChartWindow(window);
-    } else {
-        window->show();
-    }
+    host.showWindow(window);
     return window;
-}
-
-void placeGridChartWindow(QWidget* content) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(content->parentWidget());
-    if (!sub) {
-        content->resize(TMy3DChart::kWidth, TMy3DChart::kHeight);
-        return;
-    }
-    sub->resize(TMy3DChart::kWidth, TMy3DChart::kHeight);
-    if (QMdiArea* area = sub->mdiArea()) {
-        const QRect free = area->viewport()->rect();
-        sub->move(std::max(0, (free.width() - sub->width()) / 2),
-                  std::max(0, (free.height() - sub->height()) / 2));
-    }
 }
 
 } // namespace tallyra

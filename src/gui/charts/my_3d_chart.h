@@ -12,16 +12,13 @@ namespace tallyra {
 
 class ChartHost;
 
-// The three-dimensional chart window: the content of an MDI child (575 ×
-// 448, centred in the area) showing a surface chart that turns and zooms
+// The three-dimensional chart window: the content of an MDI child, placed
+// like every chart window, showing a surface chart that turns and zooms
 // with the mouse (right button drag, wheel), under a command bar: reset
 // view, copy, save (PNG, JPEG, PDF, SVG), print. Closing it destroys it.
 class TMy3DChart : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 575;
-    static constexpr int kHeight = 448;
-
     explicit TMy3DChart(QWidget* parent = nullptr);
 
     QToolBar* TeeCommander1;
@@ -30,7 +27,7 @@ public:
     const ChartSpec& chart() const { return chart_; }
     void setChart(const ChartSpec& chart);
 
-    // The view as first shown: the camera's preset, no zoom.
+    // The view as first shown (resetSurfaceView).
     void resetView();
     // The picture the graph shows now, at its size.
     QImage image() const;
@@ -50,12 +47,9 @@ private:
     ChartSpec chart_;
 };
 
-// Opens a surface chart in a new TMy3DChart of the host's area. Without
-// OpenGL it opens nothing and returns null after a message saying so.
+// Opens a surface chart in a new TMy3DChart of the host's area, placed as
+// the host places every chart window. Without OpenGL it opens nothing and
+// returns null after a message saying so.
 TMy3DChart* openSurfaceWindow(ChartHost& host, const ChartSpec& chart, QWidget* messageParent);
-
-// Gives a grid chart's window (contour, bubble) the three-dimensional
-// chart window's first size, centred in its area.
-void placeGridChartWindow(QWidget* content);
 
 } // namespace tallyra

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -46,6 +47,30 @@ QString modeHint(TMyChart::Mode mode) {
     }
     return {};
 }
+
+// The command bar's hint: it takes the width the buttons leave and shows as
+// much of its text as fits there (all of it in its tooltip), so that the
+// bar fits a window of the smallest size without an overflow arrow.
+class HintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override {
+        return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * kHintPadding,
+                     QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect().adjusted(kHintPadding, 0, -kHintPadding, 0);
+        painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+
+private:
+    static constexpr int kHintPadding = 4;
+};
 
 // The animated copy of a chart at fraction t of its values.
 ChartSpec grownChart(const ChartSpec& chart, double t) {
@@ -120,7 +145,8 @@ TMyChart::TMyChart(QWidget* parent) : QWidget(parent) {
     addModeAction(Mode::DrawLine, "Draw Line", "DrawLine.BMP");
     addModeAction(Mode::DragPoint, "Drag Point", "DragPoint.BMP");
     TeeCommander1->addSeparator();
-    hint_ = new QLabel(TeeCommander1);
+    hint_ = new HintLabel(TeeCommander1);
+    hint_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     TeeCommander1->addWidget(hint_);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,6 +189,7 @@ void TMyChart::setMode(Mode mode) {
     mode_ = mode;
     modeActions_.at(mode)->setChecked(true);
     hint_->setText(modeHint(mode));
+    hint_->setToolTip(hint_->text());
     // The wheel zooms in every mode; dragging means what the mode says.
     QCP::Interactions interactions = QCP::iRangeZoom;
     if (mode == Mode::Pan)

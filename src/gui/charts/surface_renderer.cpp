@@ -15,6 +15,9 @@
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,8 @@
 namespace tallyra {
 
 namespace {
+
+constexpr QChar kMinusSign(0x2212);
 
 QLinearGradient heightGradient() {
     QLinearGradient gradient;
@@ -33,6 +38,34 @@ QLinearGradient heightGradient() {
     gradient.setColorAt(1.0, QColor(220, 40, 30));
     return gradient;
 }
+
+// Grid lines and labels at round values, chosen as the 2-D axes choose
+// theirs (steps of 1, 2, 2.5 or 5 times a power of ten) and written as
+// they write them; the axis keeps the data's range.
+class RoundTickFormatter : public QValue3DAxisFormatter {
+protected:
+    QValue3DAxisFormatter* createNewInstance() const override { return new RoundTickFormatter; }
+
+    void recalculate() override {
+        gridPositions().clear();
+        subGridPositions().clear();
+        labelPositions().clear();
+        labelStrings().clear();
+        const double low = axis()->min(), high = axis()->max();
+        if (!(high > low)) {
+            gridPositions() << 0.0f;
+            labelPositions() << 0.0f;
+            labelStrings() << QLocale::c().toString(low, 'g', 6).replace('-', kMinusSign);
+            return;
+        }
+        for (const auto& [value, label] : surfaceAxisTicks(low, high)) {
+            const auto at = static_cast<float>((value - low) / (high - low));
+            gridPositions() << at;
+            labelPositions() << at;
+            labelStrings() << label;
+        }
+    }
+};
 
 // Beyond this many rows or columns the grid lines would only darken the
 // surface and slow every frame.
@@ -69,6 +102,31 @@ QSurfaceDataArray* block(const NumericGrid& g, std::size_t r0, std::size_t r1, s
 
 } // namespace
 
+std::vector<std::pair<double, QString>> surfaceAxisTicks(double low, double high) {
+    QCPAxisTicker ticker;
+    ticker.setTickCount(kSurfaceTickCount);
+    QVector<double> ticks;
+    QVector<QString> labels;
+    ticker.generate(QCPRange(low, high), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+    // The step's rounding slack: a tick at an end of the range belongs to it.
+    const double slack = (high - low) * 1e-9;
+    std::vector<std::pair<double, QString>> inside;
+    for (qsizetype i = 0; i < ticks.size(); ++i)
+        if (ticks[i] >= low - slack && ticks[i] <= high + slack)
+            // The wide minus sign: a hyphen is a speck on a far label.
+            inside.emplace_back(ticks[i], labels[i].replace('-', kMinusSign));
+    return inside;
+}
+
+void resetSurfaceView(Q3DSurface& graph) {
+    Q3DCamera* camera = graph.scene()->activeCamera();
+    camera->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
+    camera->setZoomLevel(kSurfaceZoom);
+    // Looking at the floor's level raises the graph in the picture, so the
+    // labels in front of the floor are not cut off at its bottom.
+    camera->setTarget(QVector3D(0, kSurfaceTargetHeight, 0));
+}
+
 void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
     for (QSurface3DSeries* old : graph.seriesList()) {
         graph.removeSeries(old);
@@ -80,14 +138,19 @@ void showSurface(Q3DSurface& graph, const ChartSpec& chart) {
     theme->setType(Q3DTheme::ThemeQt);
     QFont font = theme->font();
     font.setPointSize(40); // labels are drawn at a size relative to this
+    // Bold strokes survive the shrinking of far labels; thin ones fade out.
+    font.setBold(true);
     theme->setFont(font);
-    graph.scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
+    resetSurfaceView(graph);
     graph.axisX()->setTitle(QString::fromStdString(chart.bottom.title));
     graph.axisY()->setTitle(QString::fromStdString(chart.left.title));
     graph.axisZ()->setTitle(QString::fromStdString(chart.depth ? chart.depth->title : ""));
     for (QValue3DAxis* axis : {graph.axisX(), graph.axisY(), graph.axisZ()}) {
         axis->setTitleVisible(true);
-        axis->setLabelFormat("%.3g");
+        axis->setFormatter(new RoundTickFormatter);
+        // Labels turned part of the way to the viewer: lying flat on the
+        // floor they are squeezed to a sliver.
+        axis->setLabelAutoRotation(30);
     }
     if (!chart.grid)
         return;

@@ -4,13 +4,32 @@
 #include "gui/charts/chart_export.h"
 
 #include <QImage>
+#include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Q3DSurface;
 
 namespace tallyra {
+
+// About this many labels along each axis of a surface.
+constexpr int kSurfaceTickCount = 5;
+// The camera's zoom, in percent, and the height it looks at (-1 is the
+// floor, 1 the top): the whole graph with its labels stays in the picture
+// of a window as wide and low as the least chart window.
+constexpr float kSurfaceZoom = 85;
+constexpr float kSurfaceTargetHeight = -0.8f;
+
+// The ticks of a surface axis running from low to high: round values (steps
+// of 1, 2, 2.5 or 5 times a power of ten, as on the 2-D axes) inside the
+// range, each with its label, negative ones with the minus sign U+2212.
+std::vector<std::pair<double, QString>> surfaceAxisTicks(double low, double high);
+
+// The view a surface is first shown in: from the front right, a little
+// above, the whole graph with its labels in the picture.
+void resetSurfaceView(Q3DSurface& graph);
 
 // Shows a surface chart's grid in the graph: one surface coloured by height
 // with a gradient, axis titles from the chart (x: bottom, height: left, z:

@@ -48,8 +48,6 @@ ChartId GuiAnalysisContext::showChart(const ChartSpec& chart) {
     }
     TMyChart* window = charts_->openChartWindow();
     window->setChart(chart);
-    if (chart.grid)
-        placeGridChartWindow(window);
     chartWindows_.emplace_back(window);
     report_.chartBeforeEnd = window;
     return static_cast<ChartId>(chartWindows_.size()) - 1;

@@ -1,4 +1,5 @@
 #include "core/analysis/context.h"
+#include "core/charts/plots3d.h"
 #include "core/workspace/workbench.h"
 #include "gui/app/main_form.h"
 #include "gui/dialogs/analysis_dialog.h"
@@ -89,21 +90,28 @@ private slots:
         QVERIFY(covered >= area.height() - 2);
 
         form->newWorksheet();
-        ChartSpec chart;
-        chart.series.push_back({});
-        chart.series.back().addPoint(1, 2);
+        // Line, contour and bubble charts open alike: none centred on top
+        // of another, none below the least size.
+        ChartSpec line;
+        line.series.push_back({});
+        line.series.back().addPoint(1, 2);
+        const PlotData grid{{1, 2, 3, 4}, {0, 0, 1, 1}, {0, 1, 0, 1}, "Z", "Y", "X"};
+        const ChartSpec kinds[] = {line, contourChart(grid, ContourStyle::Bands, 0),
+                                   bubbleChart(grid)};
         for (int i = 0; i < 6; ++i) {
+            ChartSpec chart = kinds[i % 3];
             chart.caption = "Chart " + std::to_string(i);
             form->analysisContext().showChart(chart);
         }
-        QPoint last(-1, -1);
+        QList<QPoint> taken;
         for (QMdiSubWindow* w : mdi->subWindowList()) {
             if (w->windowTitle() == "Session" || w->windowTitle() == "WorkSheet1***")
                 continue;
             QCOMPARE(inside(w), QString());
             QVERIFY2(w->width() >= 640 && w->height() >= 420, qPrintable(w->windowTitle()));
-            QVERIFY(w->pos() != last); // cascaded, not stacked on one spot
-            last = w->pos();
+            // Cascaded, not stacked on one spot.
+            QVERIFY2(!taken.contains(w->pos()), qPrintable(w->windowTitle()));
+            taken << w->pos();
         }
 
         // Tiling nine windows keeps each readable; cascading keeps them inside.

@@ -1,8 +1,11 @@
 #include "cli/batch_runner.h"
 #include "core/charts/box_plot_chart.h"
 #include "core/charts/column_charts.h"
+#include "core/charts/plots3d.h"
 #include "core/error.h"
+#include "core/stats/timeseries/time_series_run.h"
 #include "gui/charts/chart_export.h"
+#include "gui/charts/chart_legend.h"
 #include "gui/charts/chart_renderer.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +55,42 @@ int greenPixels(const QImage& image) {
 }
 
 std::string readFile(const std::filesystem::path& path) { return test::TempDir::read(path); }
+
+// A rising series whose forecasts run on to the top right corner, where a
+// legend inside the plot area would stand.
+ChartSpec trendWithForecasts() {
+    std::vector<double> y, fits, forecasts;
+    for (int i = 1; i <= 30; ++i) {
+        y.push_back(20 + 1.5 * i + (i % 3 - 1) * 2);
+        fits.push_back(20 + 1.5 * i);
+    }
+    for (int i = 31; i <= 38; ++i)
+        forecasts.push_back(20 + 1.5 * i);
+    return timeSeriesFitChart("Trend Analysis: ", "Trend Analysis for ", "Sales",
+                              "Y = 20 + 1.5 * X", y, fits, 0, {true, 8, 30}, forecasts);
+}
+
+// Pie slices named by `names` with the given values.
+ChartSeries pieOf(std::vector<std::string> names, std::vector<double> values) {
+    ChartSeries pie;
+    pie.kind = SeriesKind::Pie;
+    pie.title = "Amount versus Region";
+    pie.colorEachPoint = true;
+    pie.texts = std::move(names);
+    pie.y = std::move(values);
+    for (std::size_t i = 0; i < pie.y.size(); ++i)
+        pie.x.push_back(static_cast<double>(i + 1));
+    return pie;
+}
+
+// The legend's entries as text and colour.
+std::vector<std::pair<QString, QRgb>> swatches(const QCustomPlot& plot) {
+    std::vector<std::pair<QString, QRgb>> out;
+    for (int i = 0; i < plot.legend->itemCount(); ++i)
+        if (auto* entry = dynamic_cast<SwatchLegendItem*>(plot.legend->item(i)))
+            out.emplace_back(entry->text(), entry->color().rgb());
+    return out;
+}
 
 } // namespace
 
@@ -157,6 +196,121 @@ private slots:
                                         .arg(plot.viewport().width()).arg(plot.axisRect()->right())
                                         .arg(plot.xAxis->range().upper)));
         }
+    }
+
+    void theLegendStandsBesideThePlotArea() {
+        ChartSpec bars;
+        for (int k = 0; k < 2; ++k) {
+            bars.series.push_back(seriesOf(SeriesKind::Bar));
+            bars.series.back().title = "Bars " + std::to_string(k + 1);
+            bars.series.back().color.reset();
+            bars.series.back().fill.reset();
+        }
+        ChartSpec pie;
+        pie.series.push_back(pieOf({"North", "South", "East"}, {12, 7, 30}));
+        PlotData grid;
+        for (int i = 0; i < 25; ++i) {
+            grid.x.push_back(i % 5);
+            grid.y.push_back(i / 5);
+            grid.z.push_back((i % 5) * (i / 5) - 4.0);
+        }
+        ChartSpec dots;
+        dots.series.push_back(seriesOf(SeriesKind::Point3D));
+        dots.series.back().z = dots.series.back().y;
+        dots.view3DPercent = 50;
+        const std::pair<const char*, ChartSpec> charts[] = {
+            {"trend", trendWithForecasts()},
+            {"bars", bars},
+            {"pie", pie},
+            {"contour lines", contourChart(grid, ContourStyle::Lines, 0)},
+            {"3-D dots", dots},
+        };
+        for (const auto& [name, chart] : charts)
+            for (const QSize size : {QSize(702, 551), QSize(400, 300)}) {
+                QCustomPlot plot;
+                plot.resize(size);
+                renderChart(plot, chart);
+                plot.replot();
+                const QRect legend = plot.legend->outerRect();
+                QVERIFY2(plot.legend->visible(), name);
+                QVERIFY2(!legend.intersects(plot.axisRect()->rect()), name);
+                QVERIFY2(plot.viewport().contains(legend), name);
+            }
+
+        // Every forecast shows, none under the legend.
+        QCustomPlot plot;
+        plot.resize(702, 551);
+        const RenderedChart rendered = renderChart(plot, trendWithForecasts());
+        plot.replot();
+        auto* forecasts = qobject_cast<QCPGraph*>(rendered.plottables.at(2));
+        QVERIFY(forecasts);
+        QCOMPARE(forecasts->dataCount(), 8);
+        for (auto it = forecasts->data()->constBegin(); it != forecasts->data()->constEnd(); ++it) {
+            const QPointF at = forecasts->coordsToPixels(it->key, it->value);
+            QVERIFY(plot.axisRect()->rect().contains(at.toPoint()));
+            QVERIFY(!plot.legend->outerRect().contains(at.toPoint()));
+        }
+
+        // Drawn again without a legend, the plot area takes the room back.
+        const int withLegend = plot.axisRect()->width();
+        ChartSpec hidden = trendWithForecasts();
+        hidden.legend = false;
+        renderChart(plot, hidden);
+        plot.replot();
+        QVERIFY(!plot.legend->visible());
+        QVERIFY(plot.axisRect()->width() > withLegend);
+    }
+
+    void aPieLegendListsEachSliceInItsColour() {
+        // The empty slice is not drawn, so not listed either.
+        ChartSpec chart;
+        chart.series.push_back(pieOf({"North", "South", "East", "West"}, {12, 7, 0, 18}));
+        QCustomPlot plot;
+        plot.resize(702, 551);
+        renderChart(plot, chart);
+        plot.replot();
+        const std::vector<std::pair<QString, QRgb>> expected = {
+            {"North", paletteColor(0).rgb()}, {"South", paletteColor(1).rgb()},
+            {"West", paletteColor(3).rgb()}};
+        QCOMPARE(swatches(plot), expected);
+        QCOMPARE(legendEntryCount(*plot.legend), 3);
+        // Each swatch is drawn in its slice's colour.
+        const QImage image = plot.toPixmap(702, 551).toImage();
+        const QRect legend = plot.legend->outerRect();
+        for (const auto& [text, rgb] : expected) {
+            int pixels = 0;
+            for (int y = legend.top(); y <= legend.bottom(); ++y)
+                for (int x = legend.left(); x <= legend.right(); ++x)
+                    pixels += image.pixel(x, y) == rgb ? 1 : 0;
+            QVERIFY2(pixels >= 25, qPrintable(text));
+        }
+
+        // Without labels the slices are named by their values; an overlaid
+        // pie with the same names and colours adds nothing to the legend.
+        ChartSpec values;
+        values.series.push_back(pieOf({}, {12, 7.5}));
+        renderChart(plot, values);
+        QCOMPARE(swatches(plot), (std::vector<std::pair<QString, QRgb>>{
+                                     {"12", paletteColor(0).rgb()}, {"7.5", paletteColor(1).rgb()}}));
+        values.series.push_back(values.series.front());
+        renderChart(plot, values);
+        QCOMPARE(legendEntryCount(*plot.legend), 2);
+
+        // Sixty slices: the entries wrap into columns that stay in the window.
+        std::vector<std::string> names;
+        std::vector<double> amounts;
+        for (int i = 1; i <= 60; ++i) {
+            names.push_back("Region " + std::to_string(i));
+            amounts.push_back(i);
+        }
+        ChartSpec many;
+        many.series.push_back(pieOf(names, amounts));
+        renderChart(plot, many);
+        plot.replot();
+        QCOMPARE(swatches(plot).size(), std::size_t(60));
+        QVERIFY(plot.legend->columnCount() > 1);
+        QVERIFY(plot.viewport().contains(plot.legend->outerRect()));
+        QVERIFY(!plot.legend->outerRect().intersects(plot.axisRect()->rect()));
     }
 
     void exportWritesValidFiles() {

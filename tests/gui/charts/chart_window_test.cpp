@@ -135,6 +135,30 @@ private slots:
         QCOMPARE(chart->parentWidget()->size(), QSize(650, 430));
     }
 
+    void theCommandBarFitsTheSmallestChartWindow() {
+        // 640 × 420 is the least a new child window gets: every command,
+        // the two tools and the hint show, none behind the overflow arrow.
+        QMdiArea area;
+        area.resize(1000, 800);
+        area.show();
+        auto* chart = new TMyChart;
+        QMdiSubWindow* sub = area.addSubWindow(chart);
+        sub->resize(640, 420);
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCoreApplication::processEvents();
+        for (QAction* action : chart->TeeCommander1->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = chart->TeeCommander1->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+            QVERIFY2(chart->TeeCommander1->rect().contains(button->geometry()),
+                     qPrintable(action->text()));
+        }
+        for (TMyChart::Mode mode : {TMyChart::Mode::DrawLine, TMyChart::Mode::DragPoint})
+            QVERIFY(chart->TeeCommander1->widgetForAction(chart->modeAction(mode))->isVisible());
+    }
+
     void drawLineAndDeleteIt() {
         TMyChart chart;
         chart.setChart(lineChart());

@@ -134,7 +134,7 @@ private slots:
         // Iso-lines were drawn as curves.
         QVERIFY(window->Chart1->plottableCount() > 0);
         QVERIFY(qobject_cast<QCPCurve*>(window->Chart1->plottable(0)));
-        QCOMPARE(window->parentWidget()->size(), QSize(575, 448));
+        QCOMPARE(window->parentWidget()->size(), kChartWindowSize);
 
         // The attributes serve the next plot too, until Cancel.
         auto* d = qobject_cast<TCont*>(ws->registry.instance("TCont"));
