@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/report/report_files.h"
+#include "core/report/rtf_private_words.h"
 #include "core/report/text_encoding.h"
 
 #include <algorithm>
@@ -240,7 +241,9 @@ class RtfReader {
         CharState& ch = s.chars;
         auto charChange = [&] { styleChanged_ = true; };
 
-        if (w == "fonttbl") {
+        if (s.destination == Destination::Skip && privateWord(w)) {
+            return;
+        } else if (w == "fonttbl") {
             s.destination = Destination::FontTable;
         } else if (w == "colortbl") {
             s.destination = Destination::ColorTable;
@@ -275,7 +278,12 @@ class RtfReader {
         } else if (w == "row") {
             // Cells are separated by tabs: the row's last cell has none after it.
             if (cellEnded_ && s.destination == Destination::Text) dropTrailingTab();
+            if (s.destination == Destination::Text) paragraph_.header = headerRow_;
             paragraphBreak();
+        } else if (w == "trowd") {
+            headerRow_ = false;
+        } else if (w == "trhdr") {
+            headerRow_ = n != 0;
         } else if (w == "cell") {
             text(U'\t');
             cellEnded_ = s.destination == Destination::Text;
@@ -326,6 +334,25 @@ class RtfReader {
         } else if (w == "rdblquote") {
             text(0x201D);
         }
+    }
+
+    // Our own words in an ignorable destination ({\*\word}) of document
+    // text (rtf_private_words.h).
+    bool privateWord(std::string_view w) {
+        if (stack_.size() < 2 || stack_[stack_.size() - 2].destination != Destination::Text)
+            return false;
+        if (w == kRtfTrailingTabWord) {
+            state().destination = Destination::Text;
+            text(U'\t');
+            cellEnded_ = false;
+            state().destination = Destination::Skip;
+            return true;
+        }
+        if (w == kRtfTableGapWord) {
+            tableGap_ = true;
+            return true;
+        }
+        return false;
     }
 
     void unicodeUnit(char32_t unit) {
@@ -440,7 +467,10 @@ class RtfReader {
         cellEnded_ = false;
         paragraph_.tabStops = stack_.empty() ? std::vector<double>{} : state().tabs;
         std::sort(paragraph_.tabStops.begin(), paragraph_.tabStops.end());
-        document_.appendParagraph(std::move(paragraph_));
+        // A gap between tables is not report text (unless someone typed in it).
+        if (!(tableGap_ && paragraph_.runs.empty()))
+            document_.appendParagraph(std::move(paragraph_));
+        tableGap_ = false;
         paragraph_ = ReportParagraph{};
         styleChanged_ = true;
     }
@@ -453,6 +483,8 @@ class RtfReader {
     char32_t highSurrogate_ = 0;
     bool styleChanged_ = true;
     bool cellEnded_ = false; // the last text was a \cell's tab
+    bool headerRow_ = false; // the row being read is a header row (\trhdr)
+    bool tableGap_ = false;  // the paragraph being read is a gap between tables
 
     std::map<int, std::string> fonts_;
     int fontNumber_ = -1;
