@@ -113,6 +113,7 @@ class RtfReader {
                 ++pos_;
                 if (c == '\r' || c == '\n' || c == '\0') continue;
                 groupStart_ = false;
+                groupStarred_ = false;
                 if (consumeSkipped()) continue;
                 if (c == '\t')
                     text(U'\t');
@@ -131,6 +132,7 @@ class RtfReader {
     void openGroup() {
         if (stack_.size() >= kMaxDepth) malformed("its groups are nested too deeply");
         skip_ = 0;
+        groupStarred_ = false;
         if (stack_.empty())
             stack_.emplace_back();
         else
@@ -139,6 +141,7 @@ class RtfReader {
     }
 
     void closeGroup() {
+        groupStarred_ = false;
         if (state().destination == Destination::FontTable && !fontName_.empty()) storeFontName();
         flushSurrogate();
         stack_.pop_back();
@@ -157,11 +160,14 @@ class RtfReader {
     void controlSequence() {
         bool first = groupStart_;
         groupStart_ = false;
+        starredWord_ = groupStarred_;
+        groupStarred_ = false;
         if (pos_ >= in_.size()) malformed("a backslash ends it");
         char c = in_[pos_];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++pos_;
             controlSymbol(c);
+            groupStarred_ = c == '*' && first;
             return;
         }
         std::size_t wordStart = pos_;
@@ -241,7 +247,7 @@ class RtfReader {
         CharState& ch = s.chars;
         auto charChange = [&] { styleChanged_ = true; };
 
-        if (s.destination == Destination::Skip && privateWord(w)) {
+        if (starredWord_ && privateWord(w)) {
             return;
         } else if (w == "fonttbl") {
             s.destination = Destination::FontTable;
@@ -336,7 +342,7 @@ class RtfReader {
         }
     }
 
-    // Our own words in an ignorable destination ({\*\word}) of document
+    // Our own words opening an ignorable destination ({\*\word}) in document
     // text (rtf_private_words.h).
     bool privateWord(std::string_view w) {
         if (stack_.size() < 2 || stack_[stack_.size() - 2].destination != Destination::Text)
@@ -479,6 +485,8 @@ class RtfReader {
     std::size_t pos_ = 0;
     std::vector<GroupState> stack_;
     bool groupStart_ = false;
+    bool groupStarred_ = false; // the group began with \*, and its word comes next
+    bool starredWord_ = false;  // the control word being read follows a group's \*
     int skip_ = 0;
     char32_t highSurrogate_ = 0;
     bool styleChanged_ = true;

@@ -214,6 +214,23 @@ TEST(ReportRtf, HeaderRowsRepeatAndStartTheirOwnTable) {
     EXPECT_FALSE(other.paragraphs()[2].header);
 }
 
+TEST(ReportRtf, OurMarksCountOnlyWhereWeWriteThem) {
+    const struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1 a{\\*\\tallyratab}\\par}", "a\t\n"},
+        {"{\\rtf1 a{\\pict \\tallyratab}\\par}", "a\n"},            // not an ignorable group
+        {"{\\rtf1 a{\\*\\fldinst {\\*\\tallyratab}}\\par}", "a\n"}, // inside one we skip
+        {"{\\rtf1 a{\\*{\\tallyratab}}\\par}", "a\n"},
+        {"{\\rtf1 a{\\*\\tallyratab}{\\*\\tallyratab}\\cell\\row}", "a\t\t\n"},
+        {"{\\rtf1 a\\par{\\*\\tallyragap}\\sect b\\par}", "a\nb\n"},
+        {"{\\rtf1 {\\*\\tallyragap}typed in\\par}", "typed in\n"}, // someone's text stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readRtf(c.rtf).plainText(), c.text) << c.rtf;
+}
+
 // The portrait page's sections and the landscape one between them.
 struct Sections {
     std::vector<std::size_t> at; // where each \sectd is
