@@ -58,12 +58,16 @@ std::string spanStyle(const TextStyle& s) {
 
 void writeReportHtml(const ReportDocument& document, std::ostream& out) {
     const std::vector<ReportTable> tables = findReportTables(document);
-    // The page a word processor or a browser prints on: as in rich text.
-    const ReportPageLayout page = layoutReportPage(document, tables, approximateTextWidth);
+    // The page a word processor or a browser prints on: landscape when a
+    // table needs it.
+    bool landscape = false;
+    for (const ReportTableLayout& layout :
+         layoutReportTables(document, tables, approximateTextWidth))
+        landscape = landscape || layout.landscape;
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>Session</title>\n<style>\n";
-    html += page.landscape ? "@page { size: A4 landscape; margin: 2cm; }\n"
-                           : "@page { size: A4; margin: 2cm; }\n";
+    html += landscape ? "@page { size: A4 landscape; margin: 2cm; }\n"
+                      : "@page { size: A4; margin: 2cm; }\n";
     html += "p { margin: 0; white-space: pre-wrap; font-family: sans-serif; "
             "font-size: 8pt; }\n"
             "table { border-collapse: collapse; }\n"

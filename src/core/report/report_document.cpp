@@ -38,12 +38,17 @@ void ReportDocument::widenTable(const ReportParagraph& line) {
 }
 
 void ReportDocument::addReportLine(std::string_view text) {
+    appendLines(text, false);
+}
+
+void ReportDocument::appendLines(std::string_view text, bool header) {
     // A line break inside the text starts another paragraph of the same style.
     for (;;) {
         std::size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
         ReportParagraph paragraph;
         paragraph.tabStops = tabStops_;
+        paragraph.header = header;
         if (!line.empty()) paragraph.runs.push_back({std::string(line), insertion_});
         if (line.find('\t') != std::string_view::npos) {
             widenTable(paragraph);
@@ -70,7 +75,7 @@ void ReportDocument::addReportBoldLine(std::string_view text) {
 
 void ReportDocument::addReportHeader(std::string_view text) {
     insertion_.color = kBlue;
-    addReportLine(text);
+    appendLines(text, true);
 }
 
 void ReportDocument::appendParagraph(ReportParagraph paragraph) {

@@ -51,6 +51,9 @@ struct TextRun {
 struct ReportParagraph {
     std::vector<TextRun> runs;
     std::vector<double> tabStops;
+    // Appended by addReportHeader: a table's heading row, which documents
+    // repeat at the top of each page the table runs onto.
+    bool header = false;
 
     // The paragraph's text without styles.
     std::string text() const;
@@ -104,6 +107,7 @@ class ReportDocument : public ReportWriter {
     TextWidthFunction width_;
     int reportEnds_ = 0;
 
+    void appendLines(std::string_view text, bool header);
     void widenTable(const ReportParagraph& line);
 };
 

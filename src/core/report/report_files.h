@@ -18,10 +18,15 @@ void writeReportText(const ReportDocument& document, std::ostream& out);
 // font and colour tables, per-run family, size, bold, italic, underline and
 // colour, and each paragraph's tab stops (\tx, in twips). Report tables
 // (report_tables.h) are written as table rows (\trowd, \cellx, \cell,
-// \row), one cell per tab-separated piece, with column widths measured by
-// `width` (approximateTextWidth when empty) that fit an A4 page with 2 cm
-// margins; the page turns to landscape when a table needs it, and a table
-// wider still has its columns narrowed alike so that its cells wrap.
+// \row), one cell per tab-separated piece up to the last filled one, with
+// column widths measured by `width` (approximateTextWidth when empty); cell
+// text lines up with paragraph text, header rows repeat on each page
+// (\trhdr), and a table wider than the landscape page has its columns
+// narrowed alike so that its cells wrap. Pages are A4 portrait with 2 cm
+// margins; a table too wide for portrait is put, with its title, in a
+// section of landscape pages (\sect, \lndscpsxn). What a word processor
+// would show differently (tabs ending a row, gaps between tables) is marked
+// for readRtf in ignorable destinations (rtf_private_words.h).
 void writeReportRtf(const ReportDocument& document, std::ostream& out,
                     const TextWidthFunction& width = {});
 
@@ -37,9 +42,10 @@ void writeReport(const ReportDocument& document, ReportFileFormat format, std::o
 // Reads rich text as written above or by word processors: font and colour
 // tables, \b \i \ul \fs \f \cf \plain, \pard \tx \par, \tab, \'hh and \uN
 // escapes (with \uc), table rows as lines of tab-separated cells (\cell as a
-// tab, the last one of a row dropped, \row as the paragraph end), \nestcell
-// as a tab; destinations it
-// does not show (\*..., headers, pictures, style sheet, info) are skipped.
+// tab, the last one of a row dropped, \row as the paragraph end, \trhdr
+// rows as header rows), \nestcell as a tab, \sect as a paragraph end; our
+// own marks of rtf_private_words.h; destinations it does not show (\*...,
+// headers, pictures, style sheet, info) are skipped.
 // Throws Error("Cannot read the rich text document: <reason>.") on malformed
 // input (no "{\rtf" start, unbalanced braces, bad escapes, \bin past the end,
 // nesting deeper than 1000 groups). Runs in linear time on any input.

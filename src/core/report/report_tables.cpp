@@ -75,14 +75,20 @@ bool hasTab(const ReportParagraph& p) {
     return false;
 }
 
-std::size_t cellCount(const ReportParagraph& p) {
-    std::size_t tabs = 0;
-    for (const TextRun& run : p.runs)
-        tabs += static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\t'));
-    return tabs + 1;
-}
-
 } // namespace
+
+std::size_t filledCellCount(const ReportParagraph& paragraph) {
+    std::size_t cell = 0;
+    std::size_t filled = 0;
+    for (const TextRun& run : paragraph.runs)
+        for (char c : run.text) {
+            if (c == '\t')
+                ++cell;
+            else
+                filled = cell + 1;
+        }
+    return std::max<std::size_t>(filled, 1);
+}
 
 std::vector<ReportTable> findReportTables(const ReportDocument& document) {
     std::vector<ReportTable> tables;
@@ -96,7 +102,10 @@ std::vector<ReportTable> findReportTables(const ReportDocument& document) {
         ReportTable table;
         table.first = i;
         while (i < ps.size() && ps[i].tabStops == ps[table.first].tabStops && hasTab(ps[i])) {
-            table.columns = std::max(table.columns, cellCount(ps[i]));
+            const bool leading = table.headerRows == i - table.first;
+            if (ps[i].header && !leading) break; // the header of the next table
+            if (ps[i].header) ++table.headerRows;
+            table.columns = std::max(table.columns, filledCellCount(ps[i]));
             ++i;
         }
         table.end = i;
@@ -107,22 +116,20 @@ std::vector<ReportTable> findReportTables(const ReportDocument& document) {
 
 namespace {
 
-constexpr int kPortraitText = kPaperShortTwips - 2 * kPageMarginTwips;
-constexpr int kLandscapeText = kPaperLongTwips - 2 * kPageMarginTwips;
 // Fonts on the reader's machine may be a little wider than the measured ones.
 constexpr double kWidthAllowance = 1.1;
 
 } // namespace
 
-ReportPageLayout layoutReportPage(const ReportDocument& document,
-                                  const std::vector<ReportTable>& tables,
-                                  const TextWidthFunction& width) {
+std::vector<ReportTableLayout> layoutReportTables(const ReportDocument& document,
+                                                  const std::vector<ReportTable>& tables,
+                                                  const TextWidthFunction& width) {
     constexpr int gaps = 2 * kCellGapTwips;
-    ReportPageLayout layout;
-    long long widest = 0;
+    std::vector<ReportTableLayout> layouts;
     for (const ReportTable& table : tables) {
         std::vector<int> columns(table.columns, gaps);
         auto fit = [&columns](std::size_t column, double points) {
+            if (column >= columns.size()) return; // an empty cell after the filled ones
             int twips = static_cast<int>(std::ceil(points * kWidthAllowance * 20 - 1e-6));
             columns[column] = std::max(columns[column], twips + gaps);
         };
@@ -146,23 +153,20 @@ ReportPageLayout layoutReportPage(const ReportDocument& document,
         long long total = 0;
         for (int w : columns)
             total += w;
-        widest = std::max(widest, total);
-        layout.columns.push_back(std::move(columns));
-    }
-    layout.landscape = widest > kPortraitText;
-    const long long text = layout.landscape ? kLandscapeText : kPortraitText;
-    for (std::vector<int>& columns : layout.columns) {
-        long long total = 0;
-        for (int w : columns)
-            total += w;
-        if (total <= text) continue;
+        ReportTableLayout layout;
+        layout.landscape = total > kPortraitTextTwips;
+        const long long text = layout.landscape ? kLandscapeTextTwips : kPortraitTextTwips;
         const long long allGaps =
             static_cast<long long>(gaps) * static_cast<long long>(columns.size());
-        const long long room = std::max(0LL, text - allGaps);
-        for (int& w : columns)
-            w = gaps + static_cast<int>((w - gaps) * room / (total - allGaps));
+        if (total > text && total > allGaps) {
+            const long long room = std::max(0LL, text - allGaps);
+            for (int& w : columns)
+                w = gaps + static_cast<int>((w - gaps) * room / (total - allGaps));
+        }
+        layout.columns = std::move(columns);
+        layouts.push_back(std::move(layout));
     }
-    return layout;
+    return layouts;
 }
 
 std::vector<std::vector<TextRun>> paragraphCells(const ReportParagraph& paragraph) {

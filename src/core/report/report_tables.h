@@ -15,7 +15,9 @@ namespace tallyra {
 //
 // A table is a run of consecutive paragraphs that each contain a tab and
 // share the same non-empty tab stops. Titles, empty lines and other lines
-// without a tab end a table; so does a change of stops.
+// without a tab end a table; so does a change of stops. A header row
+// (ReportParagraph::header) after rows that are not headers starts a new
+// table, so that a table's header rows are the ones it begins with.
 
 // An estimate of the width in points of `text` in `style`, from the glyph
 // widths of a wide sans-serif face scaled to the style's size (bold a tenth
@@ -40,34 +42,42 @@ double tabSpacingNeeded(const ReportParagraph& paragraph, const TextWidthFunctio
 struct ReportTable {
     std::size_t first = 0;
     std::size_t end = 0;
-    std::size_t columns = 0; // the most cells of any of its rows
+    std::size_t columns = 0;    // the most filled cells (filledCellCount) of any row
+    std::size_t headerRows = 0; // how many of its first rows are header rows
 };
+
+// A row's cells up to the last one holding text, at least one: tabs after it
+// only end the line (analyses write each value followed by a tab).
+std::size_t filledCellCount(const ReportParagraph& paragraph);
 
 // The document's tables, in order.
 std::vector<ReportTable> findReportTables(const ReportDocument& document);
 
 // The page saved documents are laid out for: A4 with 2 cm margins (twips),
-// turned to landscape when a table is too wide for portrait.
+// portrait, with a table too wide for it on landscape pages.
 inline constexpr int kPaperShortTwips = 11906;
 inline constexpr int kPaperLongTwips = 16838;
 inline constexpr int kPageMarginTwips = 1134;
+inline constexpr int kPortraitTextTwips = kPaperShortTwips - 2 * kPageMarginTwips;
+inline constexpr int kLandscapeTextTwips = kPaperLongTwips - 2 * kPageMarginTwips;
 // Half the space between the text of neighbouring table cells (twips).
 inline constexpr int kCellGapTwips = 57;
 
-// The document's tables laid out on the page: per table, each column's
-// width in twips, both cell gaps included.
-struct ReportPageLayout {
+// One table laid out on the page: each column's width in twips, both cell
+// gaps included, and whether it needs a landscape page.
+struct ReportTableLayout {
+    std::vector<int> columns;
     bool landscape = false;
-    std::vector<std::vector<int>> columns;
 };
 
 // Each column as wide as its widest cell measured by `width` (a tenth more,
-// for fonts on other machines) and the gaps; landscape when a table does not
-// fit the portrait page's text width; a table wider than the landscape one
-// has the text part of its columns narrowed alike, so that cells wrap.
-ReportPageLayout layoutReportPage(const ReportDocument& document,
-                                  const std::vector<ReportTable>& tables,
-                                  const TextWidthFunction& width);
+// for fonts on other machines) and the gaps; landscape when the table does
+// not fit the portrait text width; a table wider than the landscape text
+// width has the text part of its columns narrowed alike, so that cells wrap.
+// One layout per table, in order.
+std::vector<ReportTableLayout> layoutReportTables(const ReportDocument& document,
+                                                  const std::vector<ReportTable>& tables,
+                                                  const TextWidthFunction& width);
 
 // A paragraph's runs split at its tabs, one list per cell (a paragraph
 // ending in a tab ends with an empty cell).

@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/report/report_files.h"
+#include "core/report/rtf_private_words.h"
 #include "core/report/text_encoding.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ class RtfReader {
                 ++pos_;
                 if (c == '\r' || c == '\n' || c == '\0') continue;
                 groupStart_ = false;
+                groupStarred_ = false;
                 if (consumeSkipped()) continue;
                 if (c == '\t')
                     text(U'\t');
@@ -130,6 +132,7 @@ class RtfReader {
     void openGroup() {
         if (stack_.size() >= kMaxDepth) malformed("its groups are nested too deeply");
         skip_ = 0;
+        groupStarred_ = false;
         if (stack_.empty())
             stack_.emplace_back();
         else
@@ -138,6 +141,7 @@ class RtfReader {
     }
 
     void closeGroup() {
+        groupStarred_ = false;
         if (state().destination == Destination::FontTable && !fontName_.empty()) storeFontName();
         flushSurrogate();
         stack_.pop_back();
@@ -156,11 +160,14 @@ class RtfReader {
     void controlSequence() {
         bool first = groupStart_;
         groupStart_ = false;
+        starredWord_ = groupStarred_;
+        groupStarred_ = false;
         if (pos_ >= in_.size()) malformed("a backslash ends it");
         char c = in_[pos_];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++pos_;
             controlSymbol(c);
+            groupStarred_ = c == '*' && first;
             return;
         }
         std::size_t wordStart = pos_;
@@ -240,7 +247,9 @@ class RtfReader {
         CharState& ch = s.chars;
         auto charChange = [&] { styleChanged_ = true; };
 
-        if (w == "fonttbl") {
+        if (starredWord_ && privateWord(w)) {
+            return;
+        } else if (w == "fonttbl") {
             s.destination = Destination::FontTable;
         } else if (w == "colortbl") {
             s.destination = Destination::ColorTable;
@@ -275,7 +284,12 @@ class RtfReader {
         } else if (w == "row") {
             // Cells are separated by tabs: the row's last cell has none after it.
             if (cellEnded_ && s.destination == Destination::Text) dropTrailingTab();
+            if (s.destination == Destination::Text) paragraph_.header = headerRow_;
             paragraphBreak();
+        } else if (w == "trowd") {
+            headerRow_ = false;
+        } else if (w == "trhdr") {
+            headerRow_ = n != 0;
         } else if (w == "cell") {
             text(U'\t');
             cellEnded_ = s.destination == Destination::Text;
@@ -326,6 +340,25 @@ class RtfReader {
         } else if (w == "rdblquote") {
             text(0x201D);
         }
+    }
+
+    // Our own words opening an ignorable destination ({\*\word}) in document
+    // text (rtf_private_words.h).
+    bool privateWord(std::string_view w) {
+        if (stack_.size() < 2 || stack_[stack_.size() - 2].destination != Destination::Text)
+            return false;
+        if (w == kRtfTrailingTabWord) {
+            state().destination = Destination::Text;
+            text(U'\t');
+            cellEnded_ = false;
+            state().destination = Destination::Skip;
+            return true;
+        }
+        if (w == kRtfTableGapWord) {
+            tableGap_ = true;
+            return true;
+        }
+        return false;
     }
 
     void unicodeUnit(char32_t unit) {
@@ -440,7 +473,10 @@ class RtfReader {
         cellEnded_ = false;
         paragraph_.tabStops = stack_.empty() ? std::vector<double>{} : state().tabs;
         std::sort(paragraph_.tabStops.begin(), paragraph_.tabStops.end());
-        document_.appendParagraph(std::move(paragraph_));
+        // A gap between tables is not report text (unless someone typed in it).
+        if (!(tableGap_ && paragraph_.runs.empty()))
+            document_.appendParagraph(std::move(paragraph_));
+        tableGap_ = false;
         paragraph_ = ReportParagraph{};
         styleChanged_ = true;
     }
@@ -449,10 +485,14 @@ class RtfReader {
     std::size_t pos_ = 0;
     std::vector<GroupState> stack_;
     bool groupStart_ = false;
+    bool groupStarred_ = false; // the group began with \*, and its word comes next
+    bool starredWord_ = false;  // the control word being read follows a group's \*
     int skip_ = 0;
     char32_t highSurrogate_ = 0;
     bool styleChanged_ = true;
     bool cellEnded_ = false; // the last text was a \cell's tab
+    bool headerRow_ = false; // the row being read is a header row (\trhdr)
+    bool tableGap_ = false;  // the paragraph being read is a gap between tables
 
     std::map<int, std::string> fonts_;
     int fontNumber_ = -1;

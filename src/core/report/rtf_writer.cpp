@@ -1,5 +1,6 @@
 #include "core/report/report_files.h"
 #include "core/report/report_tables.h"
+#include "core/report/rtf_private_words.h"
 #include "core/report/text_encoding.h"
 
 #include <algorithm>
@@ -52,6 +53,110 @@ void appendRtfText(std::string& out, std::string_view text) {
     }
 }
 
+// A run of pages of one orientation, from paragraph `first` on.
+struct Section {
+    std::size_t first = 0;
+    bool landscape = false;
+};
+
+// How many lines just above a table (its title) may join it on landscape pages.
+constexpr int kLeadingLines = 3;
+
+bool isEmpty(const ReportParagraph& p) {
+    return p.runs.empty();
+}
+
+// Where the landscape pages of the table starting at `first` begin: at the
+// title block just above it (a few lines after an empty line), not before
+// `lower`; at the table itself when no such block is found.
+std::size_t landscapeStart(const std::vector<ReportParagraph>& ps, std::size_t first,
+                           std::size_t lower) {
+    std::size_t i = first;
+    while (i > lower && isEmpty(ps[i - 1]))
+        --i;
+    std::size_t top = i;
+    int lines = 0;
+    while (top > lower && !isEmpty(ps[top - 1]) && lines < kLeadingLines) {
+        --top;
+        ++lines;
+    }
+    const bool bounded = top == lower || isEmpty(ps[top - 1]);
+    return lines > 0 && bounded ? top : first;
+}
+
+// The document's sections: portrait, with each table too wide for portrait
+// on landscape pages, together with its title and the tables adjoining it
+// (the parts of one report); landscape runs with only empty lines between
+// them make one section.
+std::vector<Section> planSections(const std::vector<ReportParagraph>& ps,
+                                  const std::vector<ReportTable>& tables,
+                                  const std::vector<ReportTableLayout>& layouts) {
+    std::vector<std::pair<std::size_t, std::size_t>> wide; // [first, end) of each run
+    std::size_t lower = 0;
+    for (std::size_t t = 0; t < tables.size();) {
+        // A block of adjoining tables.
+        std::size_t last = t;
+        bool landscape = layouts[t].landscape;
+        while (last + 1 < tables.size() && tables[last + 1].first == tables[last].end) {
+            ++last;
+            landscape = landscape || layouts[last].landscape;
+        }
+        if (landscape) {
+            std::size_t start = landscapeStart(ps, tables[t].first, lower);
+            bool joins = !wide.empty() &&
+                         std::all_of(ps.begin() + static_cast<std::ptrdiff_t>(wide.back().second),
+                                     ps.begin() + static_cast<std::ptrdiff_t>(start), isEmpty);
+            if (joins)
+                wide.back().second = tables[last].end;
+            else
+                wide.emplace_back(start, tables[last].end);
+        }
+        lower = tables[last].end;
+        t = last + 1;
+    }
+    std::vector<Section> sections{{0, false}};
+    for (auto [first, end] : wide) {
+        if (first == 0)
+            sections.front().landscape = true;
+        else
+            sections.push_back({first, true});
+        if (end < ps.size()) sections.push_back({end, false});
+    }
+    return sections;
+}
+
+// A section's page: A4 with the document's margins, turned for landscape.
+std::string sectionProperties(bool landscape) {
+    std::string out = "\\sectd";
+    if (landscape)
+        out += "\\lndscpsxn\\pgwsxn" + std::to_string(kPaperLongTwips) + "\\pghsxn" +
+               std::to_string(kPaperShortTwips);
+    else
+        out += "\\pgwsxn" + std::to_string(kPaperShortTwips) + "\\pghsxn" +
+               std::to_string(kPaperLongTwips);
+    for (const char* side : {"\\marglsxn", "\\margrsxn", "\\margtsxn", "\\margbsxn"})
+        out += side + std::to_string(kPageMarginTwips);
+    return out + '\n';
+}
+
+// A table row's definition. Cell text starts at the cell's left edge (no
+// left padding, the row at the margin), so that it lines up with paragraph
+// text and with the other rows in every word processor; the gap between
+// cells is right padding. The last cell reaches the table's right edge: rows
+// of one table are equally wide, and no reader stretches a shorter one.
+std::string rowDefinition(const std::vector<int>& columns, std::size_t cells, bool header) {
+    std::string out = "\\trowd";
+    if (header) out += "\\trhdr";
+    out += "\\trgaph0\\trleft0\\trpaddl0\\trpaddr" + std::to_string(2 * kCellGapTwips) +
+           "\\trpaddfl3\\trpaddfr3";
+    int right = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        right += columns[c];
+        if (c + 1 < cells) out += "\\cellx" + std::to_string(right);
+    }
+    return out + "\\cellx" + std::to_string(right) + '\n';
+}
+
 } // namespace
 
 void writeReportRtf(const ReportDocument& document, std::ostream& out,
@@ -102,49 +207,66 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
     };
 
     const std::vector<ReportTable> tables = findReportTables(document);
-    const ReportPageLayout layout =
-        layoutReportPage(document, tables, measure ? measure : approximateTextWidth);
+    const std::vector<ReportTableLayout> layouts =
+        layoutReportTables(document, tables, measure ? measure : approximateTextWidth);
     const std::vector<ReportParagraph>& paragraphs = document.paragraphs();
+    const std::vector<Section> sections = planSections(paragraphs, tables, layouts);
+    std::size_t nextSection = 1;
+    // Ends paragraph i: at a section break, \sect and the next section's page.
+    auto endParagraph = [&](std::size_t i) {
+        if (nextSection < sections.size() && sections[nextSection].first == i + 1) {
+            body += "\\sect\n" + sectionProperties(sections[nextSection].landscape);
+            ++nextSection;
+        } else {
+            body += "\\par\n";
+        }
+    };
     std::size_t table = 0;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const ReportParagraph& p = paragraphs[i];
         while (table < tables.size() && tables[table].end <= i)
             ++table;
         if (table < tables.size() && tables[table].first <= i) {
-            // A table row: one cell per tab-separated piece; a tab's \cell is
-            // written in the style of the run holding the tab.
-            const std::vector<int>& columns = layout.columns[table];
-            std::size_t cells = 1;
-            for (const TextRun& run : p.runs)
-                cells +=
-                    static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\t'));
-            body += "\\trowd\\trgaph" + std::to_string(kCellGapTwips) + "\\trleft-" +
-                    std::to_string(kCellGapTwips);
-            int right = -kCellGapTwips;
-            for (std::size_t c = 0; c < cells; ++c) {
-                right += columns[c];
-                body += "\\cellx";
-                body += std::to_string(right);
-            }
-            body += '\n';
+            // A table row: one cell per tab-separated piece up to the last
+            // filled one; a tab's \cell is written in the style of the run
+            // holding the tab. Tabs after the last filled cell are kept for
+            // our reader only.
+            const ReportTable& t = tables[table];
+            const std::size_t cells = filledCellCount(p);
+            body += rowDefinition(layouts[table].columns, cells, i < t.first + t.headerRows);
             // Rows after the first keep its paragraph properties.
-            if (i == tables[table].first) {
+            if (i == t.first) {
                 body += "\\pard\\intbl";
                 appendStops(p);
                 body += ' ';
             }
+            std::size_t tabs = 0;
             for (const TextRun& run : p.runs) {
                 appendStyle(run.style);
                 std::string_view text = run.text;
                 for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
                      tab = text.find('\t')) {
                     appendRtfText(body, text.substr(0, tab));
-                    body += "\\cell ";
+                    if (++tabs < cells)
+                        body += "\\cell ";
+                    else
+                        body += "{\\*\\" + std::string(kRtfTrailingTabWord) + "}";
                     text.remove_prefix(tab + 1);
                 }
                 appendRtfText(body, text);
             }
             body += "\\cell\\row\n";
+            // Word processors join adjacent tables, and a section break needs
+            // a paragraph: a one-point paragraph our reader drops.
+            const bool tableFollows = table + 1 < tables.size() && tables[table + 1].first == i + 1;
+            const bool breakFollows =
+                nextSection < sections.size() && sections[nextSection].first == i + 1;
+            if (i + 1 == t.end && (tableFollows || breakFollows)) {
+                body += "\\pard\\plain\\fs2\\sl-20\\slmult0{\\*\\" + std::string(kRtfTableGapWord) +
+                        "}";
+                inForce.reset();
+                endParagraph(i);
+            }
             continue;
         }
         body += "\\pard";
@@ -154,7 +276,7 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
             appendStyle(run.style);
             appendRtfText(body, run.text);
         }
-        body += "\\par\n";
+        endParagraph(i);
     }
 
     std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
@@ -171,15 +293,12 @@ void writeReportRtf(const ReportDocument& document, std::ostream& out,
         head += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) + "\\blue" +
                 std::to_string(c.blue) + ";";
     head += "}\n";
-    if (layout.landscape)
-        head += "\\landscape\\paperw" + std::to_string(kPaperLongTwips) + "\\paperh" +
-                std::to_string(kPaperShortTwips);
-    else
-        head += "\\paperw" + std::to_string(kPaperShortTwips) + "\\paperh" +
-                std::to_string(kPaperLongTwips);
+    // The document's page is portrait; sections turn where a table needs it.
+    head += "\\paperw" + std::to_string(kPaperShortTwips) + "\\paperh" +
+            std::to_string(kPaperLongTwips);
     for (const char* side : {"\\margl", "\\margr", "\\margt", "\\margb"})
         head += side + std::to_string(kPageMarginTwips);
-    head += "\n\\viewkind4\n";
+    head += "\n\\viewkind4\n" + sectionProperties(sections.front().landscape);
     out << head << body << "}\n";
 }
 

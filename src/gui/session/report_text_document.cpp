@@ -85,6 +85,7 @@ void fillTextDocument(QTextDocument& document, const ReportDocument& report) {
     bool first = true;
     for (const ReportParagraph& p : report.paragraphs()) {
         QTextBlockFormat blockFormat = blockFormatWithTabs(p.tabStops);
+        if (p.header) blockFormat.setProperty(kHeaderRowProperty, true);
         QTextCharFormat markFormat =
             p.runs.empty() ? QTextCharFormat() : toCharFormat(p.runs.front().style);
         if (first) {
@@ -111,6 +112,7 @@ ReportDocument reportFromTextDocument(const QTextDocument& document, int from, i
          block = block.next()) {
         ReportParagraph paragraph;
         paragraph.tabStops = tabStopsOf(block.blockFormat());
+        paragraph.header = block.blockFormat().boolProperty(kHeaderRowProperty);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment fragment = it.fragment();
             int a = std::max(fragment.position(), from);

@@ -13,6 +13,10 @@ namespace tallyra {
 // are points in the model and device-independent pixels in Qt (the unit
 // QTextOption::Tab positions are laid out in).
 
+// Block property marking a report header row (ReportParagraph::header).
+// The session's own block properties take UserProperty + 1 and + 2.
+inline constexpr int kHeaderRowProperty = QTextFormat::UserProperty + 3;
+
 // Pixels per point of tab positions (screen logical dpi / 72).
 double tabPixelsPerPoint();
 

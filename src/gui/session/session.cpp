@@ -180,11 +180,12 @@ void TSession::widenTableFor(std::string_view line) {
     const double spacing = tabStops_.size() == 1 ? tabStops_[0] : tabStops_[1] - tabStops_[0];
     if (needed <= spacing) return;
     setTableStops(stopsForSpacing(static_cast<int>(tabStops_.size()), needed));
-    // The lines of this table so far are the last blocks carrying its number.
+    // The lines of this table so far are the last blocks carrying its number
+    // (merged: header rows stay header rows).
     for (QTextBlock b = edit_->document()->lastBlock();
          b.isValid() && b.blockFormat().intProperty(kTableNumberProperty) == tableNumber_;
          b = b.previous())
-        QTextCursor(b).setBlockFormat(lineFormat_);
+        QTextCursor(b).mergeBlockFormat(lineFormat_);
 }
 
 void TSession::fitTablesToFonts() {
@@ -219,8 +220,11 @@ void TSession::fitTablesToFonts() {
         QTextBlockFormat widened = blockFormatWithTabs(stopsForSpacing(count, spacing));
         widened.setProperty(kTableNumberProperty, number);
         widened.setProperty(kTableMinimumProperty, minimum);
-        for (const QTextBlock& line : lines)
-            if (line.blockFormat() != widened) QTextCursor(line).setBlockFormat(widened);
+        for (const QTextBlock& line : lines) {
+            QTextBlockFormat format = line.blockFormat();
+            format.merge(widened); // header rows stay header rows
+            if (format != line.blockFormat()) QTextCursor(line).setBlockFormat(format);
+        }
         if (number == tableNumber_) {
             tableMinimum_ = minimum;
             setTableStops(stopsForSpacing(count, spacing));
@@ -237,11 +241,11 @@ void TSession::flushReport() {
     edit_->document()->setUndoRedoEnabled(true);
 }
 
-void TSession::appendLine(std::string_view text) {
+void TSession::appendLine(std::string_view text, bool header) {
     // A line break inside the text starts another paragraph of the same style.
     for (;;) {
         std::size_t end = text.find_first_of("\r\n");
-        appendParagraph(text.substr(0, end));
+        appendParagraph(text.substr(0, end), header);
         if (end == std::string_view::npos) return;
         std::size_t next = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         if (next >= text.size()) return;
@@ -249,7 +253,7 @@ void TSession::appendLine(std::string_view text) {
     }
 }
 
-void TSession::appendParagraph(std::string_view text) {
+void TSession::appendParagraph(std::string_view text, bool header) {
     QTextDocument* doc = edit_->document();
     if (!appending_) {
         // One edit for the whole report: the control then updates once.
@@ -261,11 +265,13 @@ void TSession::appendParagraph(std::string_view text) {
     }
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat format = lineFormat_;
+    if (header) format.setProperty(kHeaderRowProperty, true);
     if (blank_ && doc->isEmpty()) {
-        cursor.setBlockFormat(lineFormat_);
+        cursor.setBlockFormat(format);
         cursor.setBlockCharFormat(insertion_);
     } else {
-        cursor.insertBlock(lineFormat_, insertion_);
+        cursor.insertBlock(format, insertion_);
     }
     if (!text.empty()) cursor.insertText(fromUtf8(text), insertion_);
     blank_ = false;
@@ -289,7 +295,7 @@ void TSession::addReportBoldLine(std::string_view text) {
 
 void TSession::addReportHeader(std::string_view text) {
     insertion_.setForeground(QColor(0, 0, 255));
-    appendLine(text);
+    appendLine(text, true);
 }
 
 void TSession::showReportEnd() {

@@ -167,8 +167,9 @@ class TSession : public QWidget, public ReportWriter {
     bool selectionMatches(const QString& text, SearchOptions options) const;
     QString selectedSearchText() const;
     QPrinter& printer();
-    void appendLine(std::string_view text);
-    void appendParagraph(std::string_view text);
+    // `header`: the lines are a table's header rows (addReportHeader).
+    void appendLine(std::string_view text, bool header = false);
+    void appendParagraph(std::string_view text, bool header);
     void setTableStops(std::vector<double> stops);
     // The current stops make a table: equal steps, or one stop after a label.
     bool isTable() const;

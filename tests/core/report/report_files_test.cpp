@@ -85,16 +85,44 @@ TEST(ReportRtf, ReadsAWordProcessorDocument) {
     EXPECT_EQ(ps[5].text(), "last line without a paragraph mark");
 }
 
-// The right edge (twips from the left margin) of each table row of the RTF.
-std::vector<long> rowRightEdges(const std::string& rtf) {
-    std::vector<long> edges;
-    for (std::size_t row = rtf.find("\\trowd"); row != std::string::npos;
-         row = rtf.find("\\trowd", row + 1)) {
-        std::size_t end = rtf.find('\n', row);
-        std::size_t last = rtf.rfind("\\cellx", end);
-        edges.push_back(std::stol(rtf.substr(last + 6)));
+// A table row of the RTF: its cell boundaries (twips from the margin),
+// whether it is a header row, and what it holds up to \row.
+struct RtfRow {
+    std::vector<long> cellx;
+    bool header = false;
+    std::string content;
+    std::size_t at = 0; // where its \trowd is
+};
+
+std::vector<RtfRow> rtfRows(const std::string& rtf) {
+    std::vector<RtfRow> rows;
+    for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
+         at = rtf.find("\\trowd", at + 1)) {
+        RtfRow row;
+        row.at = at;
+        std::size_t end = rtf.find('\n', at);
+        std::string definition = rtf.substr(at, end - at);
+        row.header = definition.find("\\trhdr") != std::string::npos;
+        for (std::size_t x = definition.find("\\cellx"); x != std::string::npos;
+             x = definition.find("\\cellx", x + 1))
+            row.cellx.push_back(std::stol(definition.substr(x + 6)));
+        row.content = rtf.substr(end + 1, rtf.find("\\row", end) - end - 1);
+        rows.push_back(row);
     }
-    return edges;
+    return rows;
+}
+
+void expectSameDocument(const ReportDocument& back, const ReportDocument& doc) {
+    ASSERT_EQ(back.paragraphs().size(), doc.paragraphs().size());
+    for (std::size_t i = 0; i < doc.paragraphs().size(); ++i) {
+        const ReportParagraph& a = doc.paragraphs()[i];
+        const ReportParagraph& b = back.paragraphs()[i];
+        EXPECT_EQ(b.runs, a.runs) << i;
+        EXPECT_EQ(b.tabStops, a.tabStops) << i;
+        if (a.text().find('\t') != std::string::npos && !a.tabStops.empty()) {
+            EXPECT_EQ(b.header, a.header) << i; // header rows are kept by tables only
+        }
+    }
 }
 
 // The descriptive statistics' two tables in the session's 11-point bold,
@@ -113,57 +141,171 @@ ReportDocument describeDocument(double pointSize) {
                           "0.00000\t99.99000\t");
     doc.addReportHeader("Variable\tQ1\tQ3\tIQR\tKurtosis\tSkewness");
     doc.addReportLine("C1:Weight\t25.00000\t75.00000\t50.00000\t-1.20000\t0.00000\t");
-    doc.addReportLine("C2:Height\t25.00000\t75.00000\t50.00000\t-1.20000\t0.00000\t");
+    doc.addReportLine("C2:Height\t25.00000\t75.00000\t-1.20000\t\t\t"); // empty cells at the end
     return doc;
 }
 
-TEST(ReportRtf, TablesAreWrittenAsRowsThatFitThePage) {
-    const int portraitText = 11906 - 2 * 1134;
-    const int landscapeText = 16838 - 2 * 1134;
-    for (double size : {7.0, 11.0}) {
-        ReportDocument doc = describeDocument(size);
-        std::string rtf = rtfOf(doc);
-        // Six rows, each cell a \cell: no tab characters are left in them.
-        std::vector<long> edges = rowRightEdges(rtf);
-        ASSERT_EQ(edges.size(), 6u) << size;
-        EXPECT_EQ(rtf.find("\\tab"), std::string::npos);
-        // Small print fits a portrait page; the 11-point table needs landscape.
-        bool landscape = rtf.find("\\landscape") != std::string::npos;
-        EXPECT_EQ(landscape, size > 7) << size;
-        for (long edge : edges)
-            EXPECT_LE(edge, landscape ? landscapeText : portraitText) << size;
-        // Ten columns (rows end with a tab: an empty last cell) on the wide rows.
-        std::size_t row = rtf.find("\\trowd", rtf.find("C1:Weight") - 400);
-        std::string definition = rtf.substr(row, rtf.find('\n', row) - row);
-        std::size_t cells = 0;
-        for (std::size_t at = definition.find("\\cellx"); at != std::string::npos;
-             at = definition.find("\\cellx", at + 1))
-            ++cells;
-        EXPECT_EQ(cells, 10u) << definition;
+constexpr long kPortraitText = 11906 - 2 * 1134;
+constexpr long kLandscapeText = 16838 - 2 * 1134;
 
-        // Our reader turns the rows back into the lines, styles and stops.
-        ReportDocument back = readRtf(rtf);
-        ASSERT_EQ(back.paragraphs().size(), doc.paragraphs().size());
-        for (std::size_t i = 0; i < doc.paragraphs().size(); ++i) {
-            EXPECT_EQ(back.paragraphs()[i].runs, doc.paragraphs()[i].runs) << i;
-            EXPECT_EQ(back.paragraphs()[i].tabStops, doc.paragraphs()[i].tabStops) << i;
-        }
+TEST(ReportRtf, TableRowsLineUpWithoutTrailingEmptyCells) {
+    ReportDocument doc = describeDocument(7);
+    std::string rtf = rtfOf(doc);
+    std::vector<RtfRow> rows = rtfRows(rtf);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rtf.find("\\tab"), std::string::npos); // cells, not tabs
+
+    // Rows with a tab after their last value have no empty cell for it: the
+    // header and the data rows of a table have the same cells.
+    for (std::size_t r : {1, 2})
+        EXPECT_EQ(rows[r].cellx, rows[0].cellx) << r;
+    EXPECT_EQ(rows[0].cellx.size(), 9u);
+    EXPECT_EQ(rows[4].cellx, rows[3].cellx);
+    EXPECT_EQ(rows[3].cellx.size(), 6u);
+    // A row with fewer filled cells ends in one that reaches the table's edge.
+    EXPECT_EQ(rows[5].cellx.size(), 4u);
+    EXPECT_EQ(rows[5].cellx.back(), rows[3].cellx.back());
+    EXPECT_EQ((std::vector<long>(rows[5].cellx.begin(), rows[5].cellx.end() - 1)),
+              (std::vector<long>(rows[3].cellx.begin(), rows[3].cellx.begin() + 3)));
+    for (const RtfRow& row : rows) {
+        // No row ends with an empty cell.
+        EXPECT_EQ(row.content.find("\\cell\\cell"), std::string::npos) << row.content;
+        EXPECT_EQ(row.content.find("\\cell \\cell"), std::string::npos) << row.content;
+        EXPECT_LE(row.cellx.back(), kPortraitText);
     }
+    // Cell text starts at the cell's left edge, the first at the margin where
+    // paragraph text starts; the gap between cells is right padding.
+    std::size_t definitionEnd = rtf.find('\n', rows[0].at);
+    std::string definition = rtf.substr(rows[0].at, definitionEnd - rows[0].at);
+    for (const char* word :
+         {"\\trleft0", "\\trgaph0", "\\trpaddl0\\", "\\trpaddfl3", "\\trpaddr114"})
+        EXPECT_NE(definition.find(word), std::string::npos) << word << " in " << definition;
+
+    // Our reader gives back the lines, trailing tabs, styles, stops and header rows.
+    expectSameDocument(readRtf(rtf), doc);
+}
+
+TEST(ReportRtf, HeaderRowsRepeatAndStartTheirOwnTable) {
+    ReportDocument doc = describeDocument(7);
+    std::string rtf = rtfOf(doc);
+    std::vector<RtfRow> rows = rtfRows(rtf);
+    ASSERT_EQ(rows.size(), 6u);
+    const bool headers[] = {true, false, false, true, false, false};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(rows[r].header, headers[r]) << r;
+    // Word processors join adjacent tables: a paragraph keeps them apart, one
+    // our reader does not take for report text.
+    std::string between = rtf.substr(rows[2].at, rows[3].at - rows[2].at);
+    EXPECT_NE(between.find("\\par"), std::string::npos) << between;
+    ReportDocument back = readRtf(rtf);
+    EXPECT_EQ(back.plainText(), doc.plainText());
+    EXPECT_TRUE(back.paragraphs()[5].header);
+    EXPECT_FALSE(back.paragraphs()[6].header);
+    EXPECT_TRUE(back.paragraphs()[8].header);
+
+    // Another word processor's header rows (\trhdr) are read as header rows.
+    ReportDocument other = readRtf("{\\rtf1 \\trowd\\trhdr\\cellx1000\\cellx2000 \\pard\\intbl "
+                                   "A\\cell B\\cell\\row \\trowd\\cellx1000\\cellx2000 "
+                                   "1\\cell 2\\cell\\row \\pard after\\par}");
+    ASSERT_EQ(other.paragraphs().size(), 3u);
+    EXPECT_EQ(other.plainText(), "A\tB\n1\t2\nafter\n");
+    EXPECT_TRUE(other.paragraphs()[0].header);
+    EXPECT_FALSE(other.paragraphs()[1].header);
+    EXPECT_FALSE(other.paragraphs()[2].header);
+}
+
+TEST(ReportRtf, OurMarksCountOnlyWhereWeWriteThem) {
+    const struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1 a{\\*\\tallyratab}\\par}", "a\t\n"},
+        {"{\\rtf1 a{\\pict \\tallyratab}\\par}", "a\n"},            // not an ignorable group
+        {"{\\rtf1 a{\\*\\fldinst {\\*\\tallyratab}}\\par}", "a\n"}, // inside one we skip
+        {"{\\rtf1 a{\\*{\\tallyratab}}\\par}", "a\n"},
+        {"{\\rtf1 a{\\*\\tallyratab}{\\*\\tallyratab}\\cell\\row}", "a\t\t\n"},
+        {"{\\rtf1 a\\par{\\*\\tallyragap}\\sect b\\par}", "a\nb\n"},
+        {"{\\rtf1 {\\*\\tallyragap}typed in\\par}", "typed in\n"}, // someone's text stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readRtf(c.rtf).plainText(), c.text) << c.rtf;
+}
+
+// The portrait page's sections and the landscape one between them.
+struct Sections {
+    std::vector<std::size_t> at; // where each \sectd is
+    std::vector<bool> landscape;
+};
+
+Sections sectionsOf(const std::string& rtf) {
+    Sections s;
+    for (std::size_t at = rtf.find("\\sectd"); at != std::string::npos;
+         at = rtf.find("\\sectd", at + 1)) {
+        s.at.push_back(at);
+        std::string properties = rtf.substr(at, rtf.find('\n', at) - at);
+        s.landscape.push_back(properties.find("\\lndscpsxn") != std::string::npos);
+        bool turned = properties.find("\\pgwsxn16838\\pghsxn11906") != std::string::npos;
+        EXPECT_EQ(turned, s.landscape.back()) << properties;
+    }
+    return s;
+}
+
+TEST(ReportRtf, OnlyATableTooWideForPortraitGetsLandscapePages) {
+    // Small print fits portrait: no section breaks, one portrait section.
+    std::string narrow = rtfOf(describeDocument(7));
+    EXPECT_NE(narrow.find("\\paperw11906\\paperh16838"), std::string::npos);
+    EXPECT_EQ(narrow.find("\\landscape"), std::string::npos);
+    EXPECT_EQ(narrow.find("\\sect\n"), std::string::npos);
+    EXPECT_EQ(sectionsOf(narrow).landscape, std::vector<bool>{false});
+
+    // A narrow report, the 11-point table with its title, then a narrow one.
+    ReportDocument doc;
+    doc.setReportTabs(3, "0.00");
+    doc.addReportLine("First\treport");
+    doc.addReportLine("");
+    ReportDocument wide = describeDocument(11);
+    for (const ReportParagraph& p : wide.paragraphs())
+        doc.appendParagraph(p);
+    doc.setReportTabs(3, "0.00");
+    doc.addReportLine("");
+    doc.addReportLine("Last\treport");
+    std::string rtf = rtfOf(doc);
+    // The document's page stays portrait; one section turns.
+    EXPECT_NE(rtf.find("\\paperw11906\\paperh16838"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\landscape"), std::string::npos);
+    Sections sections = sectionsOf(rtf);
+    ASSERT_EQ(sections.landscape, (std::vector<bool>{false, true, false}));
+    // The landscape section holds the wide table's title and its rows, and
+    // the narrower table of the same report that adjoins it.
+    const std::size_t title = rtf.find("Descriptive Statistics");
+    EXPECT_LT(sections.at[1], title);
+    EXPECT_LT(rtf.find("First"), sections.at[1]);
+    EXPECT_GT(sections.at[2], rtf.find("C2:Height", rtf.find("Skewness")));
+    EXPECT_LT(sections.at[2], rtf.find("Last"));
+    for (const RtfRow& row : rtfRows(rtf)) {
+        bool inLandscape = row.at > sections.at[1] && row.at < sections.at[2];
+        EXPECT_LE(row.cellx.back(), inLandscape ? kLandscapeText : kPortraitText);
+    }
+    EXPECT_GT(rtfRows(rtf)[1].cellx.back(), kPortraitText); // it needed the turn
+    // Section breaks are paragraph ends to our reader.
+    expectSameDocument(readRtf(rtf), doc);
 
     // Wider than a landscape page: the columns narrow alike to fit it.
-    ReportDocument wide;
-    wide.setReportTabs(30, "0.00");
+    ReportDocument widest;
+    widest.setReportTabs(30, "0.00");
     std::string line;
     for (int k = 0; k < 30; ++k)
         line += "a rather long cell text " + std::to_string(k) + "\t";
-    wide.addReportLine(line);
-    std::string rtf = rtfOf(wide);
-    EXPECT_NE(rtf.find("\\landscape"), std::string::npos);
-    ASSERT_EQ(rowRightEdges(rtf).size(), 1u);
-    EXPECT_LE(rowRightEdges(rtf)[0], landscapeText);
-    EXPECT_EQ(readRtf(rtf).plainText(), wide.plainText());
+    widest.addReportLine(line);
+    std::string squeezed = rtfOf(widest);
+    EXPECT_EQ(sectionsOf(squeezed).landscape, std::vector<bool>{true}); // from the first page
+    ASSERT_EQ(rtfRows(squeezed).size(), 1u);
+    EXPECT_EQ(rtfRows(squeezed)[0].cellx.size(), 30u);
+    EXPECT_LE(rtfRows(squeezed)[0].cellx.back(), kLandscapeText);
+    EXPECT_EQ(readRtf(squeezed).plainText(), widest.plainText());
+}
 
-    // Cells are measured with the width function given.
+TEST(ReportRtf, CellsAreMeasuredWithTheWidthFunctionGiven) {
     ReportDocument narrow;
     narrow.setReportTabs(2, "0.00");
     narrow.addReportLine("x\ty");
@@ -172,7 +314,8 @@ TEST(ReportRtf, TablesAreWrittenAsRowsThatFitThePage) {
         return 100.0 * static_cast<double>(text.size());
     });
     // 100 points is 2000 twips, with the allowance and both gaps.
-    EXPECT_EQ(rowRightEdges(measured.str()), std::vector<long>{2 * (2200 + 114) - 57});
+    ASSERT_EQ(rtfRows(measured.str()).size(), 1u);
+    EXPECT_EQ(rtfRows(measured.str())[0].cellx, (std::vector<long>{2314, 2 * 2314}));
 }
 
 TEST(ReportRtf, MalformedInputGivesAClearError) {

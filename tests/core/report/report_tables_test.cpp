@@ -113,14 +113,29 @@ TEST(ReportTables, ConsecutiveTabbedLinesUnderOneSetOfStopsFormATable) {
     doc.addReportLine("other\tstops");
 
     std::vector<ReportTable> tables = findReportTables(doc);
-    ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(tables[0].first, 3u);
-    EXPECT_EQ(tables[0].end, 7u);
-    EXPECT_EQ(tables[0].columns, 4u); // "Weight\t10\t3.5\t" ends with an empty cell
-    EXPECT_EQ(tables[1].first, 8u);
-    EXPECT_EQ(tables[1].end, 9u);
-    EXPECT_EQ(tables[2].first, 9u);
-    EXPECT_EQ(tables[2].columns, 2u);
+    // The second header row starts a table of its own: a table's header rows
+    // are the ones it begins with.
+    const struct {
+        std::size_t first, end, columns, headerRows;
+    } expected[] = {{3, 5, 3, 1}, {5, 7, 2, 1}, {8, 9, 2, 0}, {9, 10, 2, 0}};
+    ASSERT_EQ(tables.size(), std::size(expected));
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        EXPECT_EQ(tables[t].first, expected[t].first) << t;
+        EXPECT_EQ(tables[t].end, expected[t].end) << t;
+        EXPECT_EQ(tables[t].columns, expected[t].columns) << t; // trailing tabs add none
+        EXPECT_EQ(tables[t].headerRows, expected[t].headerRows) << t;
+    }
+
+    // Consecutive header rows all head one table.
+    ReportDocument twoHeaders;
+    twoHeaders.setReportTabs(4, "0.00");
+    twoHeaders.addReportHeader("Independent\tRegression\tLower");
+    twoHeaders.addReportHeader("variable\tcoefficient\t95 % CI");
+    twoHeaders.addReportLine("Variable 0\t8.8\t5.3");
+    std::vector<ReportTable> one = findReportTables(twoHeaders);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].headerRows, 2u);
+    EXPECT_EQ(one[0].end, 3u);
 
     ReportParagraph p;
     TextStyle blue;
@@ -131,6 +146,28 @@ TEST(ReportTables, ConsecutiveTabbedLinesUnderOneSetOfStopsFormATable) {
     EXPECT_EQ(cells[0], (std::vector<TextRun>{{"a", TextStyle{}}}));
     EXPECT_EQ(cells[1], (std::vector<TextRun>{{"b", TextStyle{}}, {"c", blue}}));
     EXPECT_TRUE(cells[2].empty());
+}
+
+TEST(ReportTables, FilledCellsEndAtTheLastCellWithText) {
+    const struct {
+        std::string line;
+        std::size_t filled;
+    } cases[] = {
+        {"a\tb", 2},   {"a\tb\t", 2}, {"a\t\tc\t\t", 3}, // inner empty cells count
+        {"\tx\t", 2},  {"\t\t", 1},   {"", 1},           // at least one
+        {"a\t \t", 2},                                   // a blank is text
+    };
+    for (const auto& c : cases) {
+        ReportParagraph p;
+        p.runs = {{c.line, TextStyle{}}};
+        EXPECT_EQ(filledCellCount(p), c.filled) << c.line;
+    }
+    // Runs split anywhere: a trailing tab in a run of its own.
+    ReportParagraph split;
+    TextStyle blue;
+    blue.color = kBlue;
+    split.runs = {{"a\tb", TextStyle{}}, {"\t", blue}};
+    EXPECT_EQ(filledCellCount(split), 2u);
 }
 
 } // namespace

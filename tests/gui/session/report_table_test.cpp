@@ -2,6 +2,7 @@
 #include "core/stats/anova/one_way_anova.h"
 #include "core/stats/descriptive/describe.h"
 #include "core/worksheet/workbook.h"
+#include "gui/session/report_text_document.h"
 #include "gui/session/session.h"
 #include "support/recording_context.h"
 
@@ -14,6 +15,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace tallyra;
@@ -120,8 +122,8 @@ void ReportTableTest::aLabelTableOfOneStopFitsItsLongestLabel() {
     session.resize(2400, 600);
     session.show();
     session.setReportTabStops({40});
-    for (const char* line : {"R squared : \t0.9876", "Adjusted R squared :\t0.9801",
-                             "F value : \t1234.5678"})
+    for (const char* line :
+         {"R squared : \t0.9876", "Adjusted R squared :\t0.9801", "F value : \t1234.5678"})
         session.addReportLine(line);
     QTextDocument* doc = session.richEdit()->document();
     QList<double> valueStarts;
@@ -139,7 +141,8 @@ void ReportTableTest::aLabelTableOfOneStopFitsItsLongestLabel() {
     QCOMPARE(valueStarts.size(), 3);
     QCOMPARE(valueStarts[0], valueStarts[2]);
     QCOMPARE(valueStarts[1], valueStarts[2]);
-    QVERIFY2(valueStarts[0] > widestLabel, qPrintable(QString("%1 %2").arg(valueStarts[0]).arg(widestLabel)));
+    QVERIFY2(valueStarts[0] > widestLabel,
+             qPrintable(QString("%1 %2").arg(valueStarts[0]).arg(widestLabel)));
 }
 
 void ReportTableTest::anovaAndDescribeTablesLineUpOnTheirStops() {
@@ -191,6 +194,12 @@ void ReportTableTest::aFontChangeFitsTheTablesAgain() {
     font.setPointSizeF(20);
     session.applyBaseFont(font);
     QVERIFY(spacing() > before);
+    // Refitting keeps the header row a header row.
+    const ReportDocument refitted = session.toReportDocument();
+    const auto& refittedLines = refitted.paragraphs();
+    QCOMPARE(std::count_if(refittedLines.begin(), refittedLines.end(),
+                           [](const ReportParagraph& p) { return p.header; }),
+             1);
     // Lines appended after the change take the refitted stops.
     session.addReportLine("Total\t1\t2");
     int lines = 0, cells = 0;
@@ -217,16 +226,29 @@ void ReportTableTest::copiedTablesAreTables() {
     // Rich text and HTML hold tables; plain text keeps the tabs.
     QByteArray rtf = data->data("text/rtf");
     QCOMPARE(rtf.count("\\trowd"), 8);
+    QCOMPARE(rtf.count("\\trhdr"), 2); // the two header rows repeat on each page
     QVERIFY(data->html().contains("<table>"));
     QVERIFY(data->text().contains("\t10000.00000\t"));
     // Our reader gives back the session's lines, stops and styles.
     ReportDocument back = readRtf(rtf.toStdString());
     ReportDocument shown = session.toReportDocument();
     QCOMPARE(back.plainText(), shown.plainText());
+    int headers = 0;
     for (std::size_t i = 0; i < shown.paragraphs().size(); ++i) {
         QCOMPARE(back.paragraphs()[i].runs, shown.paragraphs()[i].runs);
         QCOMPARE(back.paragraphs()[i].tabStops, shown.paragraphs()[i].tabStops);
+        QCOMPARE(back.paragraphs()[i].header, shown.paragraphs()[i].header);
+        headers += shown.paragraphs()[i].header;
     }
+    QCOMPARE(headers, 2);
+
+    // A document read into the session keeps its header rows.
+    QTextDocument opened;
+    fillTextDocument(opened, back);
+    ReportDocument again = reportFromTextDocument(opened);
+    QCOMPARE(again.paragraphs().size(), back.paragraphs().size());
+    for (std::size_t i = 0; i < back.paragraphs().size(); ++i)
+        QCOMPARE(again.paragraphs()[i].header, back.paragraphs()[i].header);
 }
 
 QTEST_MAIN(ReportTableTest)
