@@ -602,8 +602,7 @@ void TMainForm::openWorksheetFile(const QString& path, bool fromRecentList) {
         if (!doc.readWarnings.empty()) {
             std::string text;
             for (const std::string& warning : doc.readWarnings)
-                text += (text.empty() ? "" : "
-") + warning;
+                text += (text.empty() ? "" : "\n") + warning;
             showMessage(QString::fromStdString(text));
         }
     } catch (const Error& e) {
