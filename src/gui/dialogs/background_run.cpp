@@ -110,9 +110,9 @@ public:
         onGui([&] { gui_.updateChart(id, chart); });
     }
     ChartSpec chart(ChartId id) const override {
-        ChartSpec spec;
-        onGui([&] { spec = gui_.chart(id); });
-        return spec;
+        ChartSpec shown;
+        onGui([&] { shown = gui_.chart(id); });
+        return shown;
     }
     ChartId findChart(const std::string& caption) const override {
         ChartId id = -1;
